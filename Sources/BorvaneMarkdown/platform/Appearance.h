@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+
+namespace BorvaneMarkdown::Appearance {
+
+// Light or dark, as the desktop asks for it and as the application shows itself.
+
+// The desktop's own preference: the portal's "color-scheme" setting over D-Bus,
+// else the lightness of the palette the application started with. It never looks
+// at an appearance the application forced on itself. Without a session bus (as in
+// CI) it answers at once from the fall-back.
+bool systemPrefersDark();
+
+// The appearance the application forces on itself, if any.
+std::optional<bool> forcedDark();
+
+// Forces the dark (true) or light (false) look with the Fusion style and a matching
+// palette; nullopt restores the style and palette the application started with.
+// Needs a QApplication.
+void force(std::optional<bool> dark);
+
+// The appearance in effect: the forced one, else the desktop's preference.
+bool isDarkInEffect();
+
+} // namespace BorvaneMarkdown::Appearance

@@ -1,0 +1,174 @@
+#include "platform/TextDocumentConverter.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPainter>
+#include <QTextCursor>
+#include <QTextObjectInterface>
+
+namespace BorvaneMarkdown::TextDocumentConverter {
+
+namespace {
+
+// Points between default tab stops when a paragraph names none.
+constexpr double defaultTabInterval = 28;
+
+class AttachmentHandler : public QObject, public QTextObjectInterface {
+    Q_OBJECT
+    Q_INTERFACES(QTextObjectInterface)
+
+public:
+    using QObject::QObject;
+
+    QSizeF intrinsicSize(QTextDocument*, int, const QTextFormat& format) override
+    {
+        return format.property(sizeProperty).toSizeF();
+    }
+
+    void drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int, const QTextFormat& format) override
+    {
+        const QImage image = format.property(imageProperty).value<QImage>();
+        if (!image.isNull())
+            painter->drawImage(rect, image);
+    }
+};
+
+Qt::Alignment qtAlignment(TextAlignment alignment)
+{
+    switch (alignment) {
+    case TextAlignment::left: return Qt::AlignLeft | Qt::AlignAbsolute;
+    case TextAlignment::center: return Qt::AlignHCenter;
+    case TextAlignment::right: return Qt::AlignRight | Qt::AlignAbsolute;
+    case TextAlignment::justified: return Qt::AlignJustify;
+    case TextAlignment::natural: return Qt::AlignLeading;
+    }
+    return Qt::AlignLeading;
+}
+
+QTextOption::TabType qtTabType(TextAlignment alignment)
+{
+    switch (alignment) {
+    case TextAlignment::center: return QTextOption::CenterTab;
+    case TextAlignment::right: return QTextOption::RightTab;
+    default: return QTextOption::LeftTab;
+    }
+}
+
+bool isBlockBreak(QChar c) { return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator; }
+
+QTextCharFormat objectFormat(const TextAttributes& attributes)
+{
+    QTextCharFormat format = charFormat(attributes);
+    format.setObjectType(attachmentObjectType);
+    format.setProperty(imageProperty, attributes.attachment->image);
+    format.setProperty(sizeProperty, attributes.attachment->size);
+    return format;
+}
+
+const ParagraphStyle& paragraphStyleAt(const AttributedString& text, qsizetype position)
+{
+    static const ParagraphStyle plain;
+    if (position >= text.length())
+        return plain;
+    const std::optional<ParagraphStyle>& style = text.attributes(position).paragraphStyle;
+    return style ? *style : plain;
+}
+
+} // namespace
+
+QTextCharFormat charFormat(const TextAttributes& attributes)
+{
+    QTextCharFormat format;
+    if (attributes.font)
+        format.setFont(attributes.font->toQFont(), QTextCharFormat::FontPropertiesAll);
+    if (attributes.foreground)
+        format.setForeground(attributes.foreground->toQColor());
+    if (attributes.background)
+        format.setBackground(attributes.background->toQColor());
+    if (attributes.kern) {
+        format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+        format.setFontLetterSpacing(*attributes.kern);
+    }
+    if (attributes.link) {
+        format.setAnchor(true);
+        format.setAnchorHref(attributes.link->toString(QUrl::FullyEncoded));
+    }
+    if (attributes.strikethrough)
+        format.setFontStrikeOut(true);
+    if (attributes.underline)
+        format.setFontUnderline(true);
+    return format;
+}
+
+QTextBlockFormat blockFormat(const ParagraphStyle& style)
+{
+    QTextBlockFormat format;
+    format.setLeftMargin(style.headIndent);
+    format.setTextIndent(style.firstLineHeadIndent - style.headIndent);
+    if (style.tailIndent < 0)
+        format.setRightMargin(-style.tailIndent);
+    format.setTopMargin(style.paragraphSpacingBefore);
+    format.setBottomMargin(style.paragraphSpacing);
+    if (style.lineHeightMultiple > 0)
+        format.setLineHeight(style.lineHeightMultiple * 100, QTextBlockFormat::ProportionalHeight);
+    else if (style.lineSpacing != 0)
+        format.setLineHeight(style.lineSpacing, QTextBlockFormat::LineDistanceHeight);
+    format.setAlignment(qtAlignment(style.alignment));
+    if (!style.tabStops.empty()) {
+        QList<QTextOption::Tab> tabs;
+        tabs.reserve(static_cast<qsizetype>(style.tabStops.size()));
+        for (const TabStop& stop : style.tabStops)
+            tabs.append(QTextOption::Tab(stop.location, qtTabType(stop.alignment)));
+        format.setTabPositions(tabs);
+    }
+    return format;
+}
+
+void registerAttachmentHandler(QTextDocument* document)
+{
+    QAbstractTextDocumentLayout* layout = document->documentLayout();
+    if (layout->handlerForObject(attachmentObjectType))
+        return;
+    layout->registerHandler(attachmentObjectType, new AttachmentHandler(document));
+}
+
+std::unique_ptr<QTextDocument> toTextDocument(const AttributedString& text)
+{
+    auto document = std::make_unique<QTextDocument>();
+    document->setUndoRedoEnabled(false);
+    QTextOption option = document->defaultTextOption();
+    option.setTabStopDistance(defaultTabInterval);
+    document->setDefaultTextOption(option);
+    registerAttachmentHandler(document.get());
+
+    const QString& string = text.string();
+    QTextCursor cursor(document.get());
+    cursor.beginEditBlock();
+    cursor.setBlockFormat(blockFormat(paragraphStyleAt(text, 0)));
+
+    for (const AttributedString::Run& run : text.runs()) {
+        const QTextCharFormat format = charFormat(run.attributes);
+        qsizetype pieceStart = run.range.location;
+        for (qsizetype i = run.range.location; i < run.range.end(); ++i) {
+            const QChar c = string.at(i);
+            const bool breaksBlock = isBlockBreak(c);
+            const bool isObject = c == QChar::ObjectReplacementCharacter && run.attributes.attachment;
+            if (!breaksBlock && !isObject)
+                continue;
+            if (i > pieceStart)
+                cursor.insertText(string.mid(pieceStart, i - pieceStart), format);
+            if (breaksBlock)
+                cursor.insertBlock(blockFormat(paragraphStyleAt(text, i + 1)), format);
+            else
+                cursor.insertText(QString(QChar::ObjectReplacementCharacter), objectFormat(run.attributes));
+            pieceStart = i + 1;
+        }
+        if (run.range.end() > pieceStart)
+            cursor.insertText(string.mid(pieceStart, run.range.end() - pieceStart), format);
+    }
+    cursor.endEditBlock();
+    return document;
+}
+
+} // namespace BorvaneMarkdown::TextDocumentConverter
+
+#include "TextDocumentConverter.moc"

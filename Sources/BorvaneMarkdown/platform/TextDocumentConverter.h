@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/AttributedString.h"
+
+#include <QTextBlockFormat>
+#include <QTextCharFormat>
+#include <QTextDocument>
+
+#include <memory>
+
+namespace BorvaneMarkdown::TextDocumentConverter {
+
+// The object type of inline pictures in converted documents; their format carries
+// the image (imageProperty) and the size in points (sizeProperty).
+inline constexpr int attachmentObjectType = QTextFormat::UserObject + 1;
+inline constexpr int imageProperty = QTextFormat::UserProperty + 1;
+inline constexpr int sizeProperty = QTextFormat::UserProperty + 2;
+
+// Builds a new, detached document from styled text with every position kept: each
+// LF, CR and U+2029 becomes one block break (a CR LF pair two), every other
+// character stays one character, and each U+FFFC that carries an attachment becomes
+// an inline object drawn by a handler the document owns. Fill the document before
+// it is shown: filling one that is already laid out is many times slower.
+std::unique_ptr<QTextDocument> toTextDocument(const AttributedString& text);
+
+// The character format of a run's attributes (the attachment aside).
+QTextCharFormat charFormat(const TextAttributes& attributes);
+
+// The block format of a paragraph style. Qt holds one line-height rule per block:
+// a line-height multiple wins over extra line spacing when both are set.
+QTextBlockFormat blockFormat(const ParagraphStyle& style);
+
+// Makes `document` draw attachment objects (idempotent).
+void registerAttachmentHandler(QTextDocument* document);
+
+} // namespace BorvaneMarkdown::TextDocumentConverter

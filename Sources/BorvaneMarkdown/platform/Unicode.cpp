@@ -1,0 +1,136 @@
+#include "platform/Unicode.h"
+
+#include <unicode/ubrk.h>
+#include <unicode/uchar.h>
+#include <unicode/unorm2.h>
+#include <unicode/utf16.h>
+
+#include <memory>
+
+namespace BorvaneMarkdown::Unicode {
+
+namespace {
+
+const UChar* uchars(QStringView text) { return reinterpret_cast<const UChar*>(text.utf16()); }
+
+struct BreakIteratorCloser {
+    void operator()(UBreakIterator* iterator) const { ubrk_close(iterator); }
+};
+
+bool isFullWidthHexDigit(char32_t scalar)
+{
+    return (scalar >= 0xFF10 && scalar <= 0xFF19) || (scalar >= 0xFF21 && scalar <= 0xFF26)
+        || (scalar >= 0xFF41 && scalar <= 0xFF46);
+}
+
+bool isAsciiHexDigit(char32_t scalar)
+{
+    return (scalar >= '0' && scalar <= '9') || (scalar >= 'a' && scalar <= 'f') || (scalar >= 'A' && scalar <= 'F');
+}
+
+} // namespace
+
+std::vector<TextRange> graphemeClusters(QStringView text)
+{
+    std::vector<TextRange> clusters;
+    if (text.isEmpty())
+        return clusters;
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<UBreakIterator, BreakIteratorCloser> iterator(
+        ubrk_open(UBRK_CHARACTER, "", uchars(text), static_cast<int32_t>(text.size()), &status));
+    if (U_FAILURE(status) || !iterator) {
+        // ICU could not start: fall back to one cluster per code point.
+        for (qsizetype i = 0; i < text.size();) {
+            const qsizetype width = (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ? 2 : 1;
+            clusters.push_back({i, width});
+            i += width;
+        }
+        return clusters;
+    }
+    int32_t start = ubrk_first(iterator.get());
+    for (int32_t end = ubrk_next(iterator.get()); end != UBRK_DONE; end = ubrk_next(iterator.get())) {
+        clusters.push_back({start, end - start});
+        start = end;
+    }
+    return clusters;
+}
+
+bool isHorizontalWhitespace(char32_t scalar)
+{
+    return scalar == '\t' || u_charType(static_cast<UChar32>(scalar)) == U_SPACE_SEPARATOR;
+}
+
+QStringView trimmedHorizontalWhitespace(QStringView text)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end) {
+        const char32_t scalar = firstScalar(text.mid(start, end - start));
+        if (!isHorizontalWhitespace(scalar))
+            break;
+        start += QChar::requiresSurrogates(scalar) ? 2 : 1;
+    }
+    while (end > start) {
+        qsizetype width = 1;
+        char32_t scalar = text[end - 1].unicode();
+        if (text[end - 1].isLowSurrogate() && end - 2 >= start && text[end - 2].isHighSurrogate()) {
+            scalar = QChar::surrogateToUcs4(text[end - 2], text[end - 1]);
+            width = 2;
+        }
+        if (!isHorizontalWhitespace(scalar))
+            break;
+        end -= width;
+    }
+    return text.mid(start, end - start);
+}
+
+bool isHexDigitCharacter(QStringView character)
+{
+    if (character.isEmpty())
+        return false;
+    const char32_t scalar = firstScalar(character);
+    const qsizetype width = QChar::requiresSurrogates(scalar) ? 2 : 1;
+    if (character.size() != width)
+        return false;
+    return isAsciiHexDigit(scalar) || isFullWidthHexDigit(scalar);
+}
+
+char32_t firstScalar(QStringView text)
+{
+    if (text.isEmpty())
+        return 0;
+    if (text[0].isHighSurrogate() && text.size() > 1 && text[1].isLowSurrogate())
+        return QChar::surrogateToUcs4(text[0], text[1]);
+    return text[0].unicode();
+}
+
+bool isAlphabetic(char32_t scalar) { return u_hasBinaryProperty(static_cast<UChar32>(scalar), UCHAR_ALPHABETIC); }
+
+bool isNumeric(char32_t scalar)
+{
+    return u_getIntPropertyValue(static_cast<UChar32>(scalar), UCHAR_NUMERIC_TYPE) != U_NT_NONE;
+}
+
+bool isWhitespace(char32_t scalar) { return u_hasBinaryProperty(static_cast<UChar32>(scalar), UCHAR_WHITE_SPACE); }
+
+bool canonicallyEquivalent(QStringView a, QStringView b)
+{
+    if (a == b)
+        return true;
+    UErrorCode status = U_ZERO_ERROR;
+    const UNormalizer2* nfc = unorm2_getNFCInstance(&status);
+    if (U_FAILURE(status))
+        return false;
+    auto normalized = [&](QStringView text) {
+        UErrorCode error = U_ZERO_ERROR;
+        const int32_t needed = unorm2_normalize(nfc, uchars(text), static_cast<int32_t>(text.size()), nullptr, 0, &error);
+        QString result(needed, Qt::Uninitialized);
+        error = U_ZERO_ERROR;
+        unorm2_normalize(nfc, uchars(text), static_cast<int32_t>(text.size()),
+                         reinterpret_cast<UChar*>(result.data()), needed, &error);
+        return U_SUCCESS(error) ? result : text.toString();
+    };
+    return normalized(a) == normalized(b);
+}
+
+} // namespace BorvaneMarkdown::Unicode

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# The two roads of the entry point: "--selftest" as a whole argument anywhere runs
+# the report alone (nothing on standard error, status from the run); anything else,
+# including "--selftest=1", takes the application road.
+set -u
+app="$1"
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+for args in "--selftest" "notes.md --selftest --preferences" "--preferences notes.md --selftest"; do
+  # shellcheck disable=SC2086
+  "$app" $args >"$scratch/out" 2>"$scratch/err"
+  status=$?
+  [ "$status" -eq 0 ] || fail "[$args] exit status $status"
+  [ ! -s "$scratch/err" ] || fail "[$args] wrote to standard error: $(head -c 200 "$scratch/err")"
+  [ "$(head -n 1 "$scratch/out")" = "Borvane Markdown self-test" ] || fail "[$args] no title line"
+  tail -n 1 "$scratch/out" | grep -q -E '^PASS — [0-9]+ checks$' || fail "[$args] no PASS summary"
+done
+
+for args in "--selftest=1" "--SELFTEST" "--selftests"; do
+  # shellcheck disable=SC2086
+  out=$("$app" $args 2>/dev/null)
+  status=$?
+  case "$out" in
+    *"self-test"*"====="*) fail "[$args] ran the self-test" ;;
+  esac
+  [ "$status" -eq 0 ] || fail "[$args] exit status $status"
+done
+
+[ "$failures" -eq 0 ] && echo "entry point roads: ok"
+exit "$failures"
