@@ -26,6 +26,9 @@ using Group = void (*)();
 // Every group, in report order.
 constexpr Group groups[] = {
     testColorParsing,
+    testRendererUsesTheme,
+    testRendererRegressions,
+    testEmojiShortcodes,
 };
 
 } // namespace

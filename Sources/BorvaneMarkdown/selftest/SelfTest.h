@@ -46,5 +46,8 @@ bool isReadable(const Color& foreground, const Color& background);
 
 // The groups, in the order run() calls them.
 void testColorParsing();
+void testRendererUsesTheme();
+void testRendererRegressions();
+void testEmojiShortcodes();
 
 } // namespace BorvaneMarkdown::SelfTest
