@@ -3,9 +3,11 @@
 #include "platform/AttributedString.h"
 #include "rendering/ThemePalette.h"
 
+#include <QHash>
 #include <QString>
 #include <QUrl>
 
+#include <deque>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -13,6 +15,7 @@
 namespace BorvaneMarkdown {
 
 class MarkdownNode;
+enum class SyntaxLanguage;
 
 // One heading of a rendered document, in document order.
 struct Heading {
@@ -85,6 +88,10 @@ private:
     void renderTable(const MarkdownNode& node, Ctx ctx);
 
     void renderCodeBlock(const MarkdownNode& node);
+    // Finds the fenced blocks of the raw text, for code blocks to take their language.
+    void beginCodeFences(const QString& markdown);
+    // The language of the first pending fence whose code equals `code`, consuming it.
+    std::optional<SyntaxLanguage> language(const QString& code);
     // Colours the tokens of a code block's code (at the start of `block`) by the
     // language of the fence it came from; only fenced blocks take a fence.
     void colourCode(AttributedString& block, const QString& code, bool fenced);
@@ -107,6 +114,10 @@ private:
     int m_codeDepth = 0;
     int m_taskPrefixToStrip = 0;
     std::optional<QString> m_newlineReplacement;
+    // The info strings of the raw fences not yet taken, by their code (outer line
+    // breaks trimmed, CR LF as LF), each list in document order: finding the first
+    // equal fence is then a lookup, not a scan, however many blocks there are.
+    QHash<QString, std::deque<QString>> m_pendingFences;
     int m_depth = 0; // current nesting of renderNode calls
 };
 
