@@ -51,8 +51,8 @@ void testFuzzyMatcher()
 
     const std::optional<FuzzyMatcher::Match> wordStart = FuzzyMatcher::match(u"t", QStringLiteral("Toggle Minimap"));
     const std::optional<FuzzyMatcher::Match> insideWord = FuzzyMatcher::match(u"t", QStringLiteral("Zoom Out"));
-    check(QStringLiteral("word boundary scores higher"),
-          wordStart && insideWord && insideWord->score < wordStart->score);
+    check(
+        QStringLiteral("word boundary scores higher"), wordStart && insideWord && insideWord->score < wordStart->score);
 }
 
 void testCommandPalette()
@@ -63,11 +63,11 @@ void testCommandPalette()
     int dismissals = 0;
     const std::vector<ReaderCommand> commands = {
         {QStringLiteral("a"), QStringLiteral("Toggle Minimap"), QStringLiteral("View"),
-         QStringLiteral("Document overview strip"), [&ran] { ran = true; }},
+            QStringLiteral("Document overview strip"), [&ran] { ran = true; }},
         {QStringLiteral("b"), QStringLiteral("Import Theme\u2026"), QStringLiteral("File"),
-         QStringLiteral("Save the rendered document as a PDF"), [] {}},
+            QStringLiteral("Save the rendered document as a PDF"), [] {}},
         {QStringLiteral("c"), QStringLiteral("Go to Line\u2026"), QStringLiteral("Navigate"),
-         QStringLiteral("Jump to a line number"), [] {}},
+            QStringLiteral("Jump to a line number"), [] {}},
     };
 
     CommandPaletteController controller;
@@ -78,14 +78,14 @@ void testCommandPalette()
     check(QStringLiteral("palette keeps a usable width"), hasUsableSize(controller, true));
     check(QStringLiteral("palette keeps a usable height"), hasUsableSize(controller, false));
     checkEqual(QStringLiteral("palette renders actual command text"), controller.firstRenderedTitle(),
-               firstOf(controller.visibleCommandTitles()));
+        firstOf(controller.visibleCommandTitles()));
 
     check(QStringLiteral("palette filters by title"), listedAfterTyping(controller, QStringLiteral("mini")) == 1);
     checkEqual(QStringLiteral("palette keeps the best match"), firstOf(controller.visibleCommandTitles()),
-               std::optional<QString>(QStringLiteral("Toggle Minimap")));
+        std::optional<QString>(QStringLiteral("Toggle Minimap")));
     check(QStringLiteral("palette matches across words"), listedAfterTyping(controller, QStringLiteral("pdf")) == 1);
     check(QStringLiteral("palette shows nothing for no match"),
-          listedAfterTyping(controller, QStringLiteral("zzz")) == 0);
+        listedAfterTyping(controller, QStringLiteral("zzz")) == 0);
     check(QStringLiteral("Down arrow is safe with no matches"), keyIsHandled(controller, Qt::Key_Down));
     check(QStringLiteral("Up arrow is safe with no matches"), keyIsHandled(controller, Qt::Key_Up));
     check(QStringLiteral("palette resets to all commands"), listedAfterTyping(controller, QString()) == 3);
@@ -106,7 +106,7 @@ void testCommandPalette()
     controller.windowDidResignKey();
     check(QStringLiteral("clicking another window dismisses the palette"), !controller.panel()->isVisible());
     check(QStringLiteral("reopening the palette preserves its size"),
-          hasUsableSize(controller, true) && hasUsableSize(controller, false));
+        hasUsableSize(controller, true) && hasUsableSize(controller, false));
 
     if (controller.isPresented())
         controller.dismiss(false);

@@ -8,14 +8,20 @@ namespace BorvaneMarkdown::CommandFilter {
 
 namespace {
 
-bool isEnabled(const ReaderCommand& command) { return !command.isEnabled || command.isEnabled(); }
+bool isEnabled(const ReaderCommand& command)
+{
+    return !command.isEnabled || command.isEnabled();
+}
 
 QString joinedText(const ReaderCommand& command)
 {
     return command.category + u' ' + command.title + u' ' + command.subtitle;
 }
 
-qsizetype characterCount(const QString& text) { return static_cast<qsizetype>(Unicode::graphemeClusters(text).size()); }
+qsizetype characterCount(const QString& text)
+{
+    return static_cast<qsizetype>(Unicode::graphemeClusters(text).size());
+}
 
 // The positions of a joined-text match that fall inside the title's part, counted
 // from the title's first character. Empty when the title does not start and end on

@@ -36,8 +36,8 @@ protected:
         QPainter painter(this);
         painter.setPen(palette().color(foregroundRole()));
         const QRect area = contentsRect();
-        painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter,
-                         fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
+        painter.drawText(
+            area, Qt::AlignLeft | Qt::AlignVCenter, fontMetrics().elidedText(text(), Qt::ElideRight, area.width()));
     }
 };
 
@@ -53,7 +53,8 @@ QHBoxLayout* insetRow(QWidget* widget, int inset)
 } // namespace
 
 CommandPaletteController::CommandPaletteController()
-    : m_model(std::make_unique<CommandListModel>()), m_delegate(std::make_unique<CommandRowDelegate>())
+    : m_model(std::make_unique<CommandListModel>())
+    , m_delegate(std::make_unique<CommandRowDelegate>())
 {
     buildPanel();
     apply(m_palette);
@@ -111,7 +112,7 @@ void CommandPaletteController::buildPanel()
     m_tableView->setAccessibleName(QStringLiteral("Commands"));
     connect(m_tableView, &QAbstractItemView::doubleClicked, this, &CommandPaletteController::runSelected);
     connect(m_tableView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &CommandPaletteController::selectionDidChange);
+        &CommandPaletteController::selectionDidChange);
 
     auto* layout = new QVBoxLayout(m_panel.get());
     layout->setContentsMargins(0, 16, 0, 10);
@@ -186,8 +187,8 @@ void CommandPaletteController::placePanel(QWidget* relativeTo)
         area = screen->availableGeometry();
     else
         return;
-    m_panel->move(area.x() + area.width() / 2 - m_panel->width() / 2,
-                  area.y() + area.height() / 2 - m_panel->height() / 2);
+    m_panel->move(
+        area.x() + area.width() / 2 - m_panel->width() / 2, area.y() + area.height() / 2 - m_panel->height() / 2);
 }
 
 void CommandPaletteController::refilter()
@@ -228,9 +229,15 @@ void CommandPaletteController::dismiss(bool restoringFocus)
         onDismiss();
 }
 
-void CommandPaletteController::applicationDidResignActive() { dismiss(false); }
+void CommandPaletteController::applicationDidResignActive()
+{
+    dismiss(false);
+}
 
-void CommandPaletteController::windowDidResignKey() { dismiss(false); }
+void CommandPaletteController::windowDidResignKey()
+{
+    dismiss(false);
+}
 
 bool CommandPaletteController::handleKeyPress(const QKeyEvent& event)
 {
@@ -242,10 +249,17 @@ bool CommandPaletteController::handleKeyPress(const QKeyEvent& event)
             dismiss(true);
         return true;
     case Qt::Key_Return:
-    case Qt::Key_Enter: runSelected(); return true;
-    case Qt::Key_Down: moveSelection(1); return true;
-    case Qt::Key_Up: moveSelection(-1); return true;
-    default: return false;
+    case Qt::Key_Enter:
+        runSelected();
+        return true;
+    case Qt::Key_Down:
+        moveSelection(1);
+        return true;
+    case Qt::Key_Up:
+        moveSelection(-1);
+        return true;
+    default:
+        return false;
     }
 }
 

@@ -111,9 +111,9 @@ private:
     std::unique_ptr<CommandListModel> m_model;
     std::unique_ptr<CommandRowDelegate> m_delegate;
     std::unique_ptr<QWidget> m_panel; // parentless; kept above its window as a transient
-    QLineEdit* m_searchField = nullptr;  // owned by m_panel
-    QLabel* m_subtitleLabel = nullptr;   // owned by m_panel
-    QListView* m_tableView = nullptr;    // owned by m_panel
+    QLineEdit* m_searchField = nullptr; // owned by m_panel
+    QLabel* m_subtitleLabel = nullptr; // owned by m_panel
+    QListView* m_tableView = nullptr; // owned by m_panel
     std::vector<ReaderCommand> m_commands;
     std::vector<FilteredCommand> m_filtered;
     ThemePalette m_palette;

@@ -29,8 +29,8 @@ AttributedString fitted(const AttributedString& text, const QFont& font, qreal w
     // The kept part is a prefix of the title; anything else Qt might answer is drawn
     // in the plain text colour.
     constexpr QChar ellipsis = u'\u2026';
-    const qsizetype kept =
-        elided.endsWith(ellipsis) && text.string().startsWith(elided.chopped(1)) ? elided.size() - 1 : 0;
+    const qsizetype kept
+        = elided.endsWith(ellipsis) && text.string().startsWith(elided.chopped(1)) ? elided.size() - 1 : 0;
     AttributedString result = text.substring({0, kept});
     TextAttributes plain;
     plain.font = titleFont();
@@ -62,8 +62,10 @@ QVariant CommandListModel::data(const QModelIndex& index, int role) const
         return QVariant();
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::AccessibleTextRole: return row(index.row()).title;
-    default: return QVariant();
+    case Qt::AccessibleTextRole:
+        return row(index.row()).title;
+    default:
+        return QVariant();
     }
 }
 
@@ -96,7 +98,7 @@ void CommandRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
         QList<QTextLayout::FormatRange> formats;
         for (const AttributedString::Run& run : text.runs())
             formats.append({static_cast<int>(run.range.location), static_cast<int>(run.range.length),
-                            TextDocumentConverter::charFormat(run.attributes)});
+                TextDocumentConverter::charFormat(run.attributes)});
         QTextLayout layout(text.string(), font, painter->device());
         layout.setFormats(formats);
         layout.beginLayout();

@@ -55,8 +55,10 @@ bool isSeparator(QStringView character)
     case u'/':
     case u'-':
     case u'_':
-    case u':': return true;
-    default: return false;
+    case u':':
+        return true;
+    default:
+        return false;
     }
 }
 
