@@ -46,5 +46,7 @@ bool isReadable(const Color& foreground, const Color& background);
 
 // The groups, in the order run() calls them.
 void testColorParsing();
+void testThemeParsing();
+void testTextContrast();
 
 } // namespace BorvaneMarkdown::SelfTest
