@@ -26,6 +26,8 @@ using Group = void (*)();
 // Every group, in report order.
 constexpr Group groups[] = {
     testColorParsing,
+    testThemeParsing,
+    testTextContrast,
     testFuzzyMatcher,
     testCommandPalette,
 };

@@ -46,6 +46,8 @@ bool isReadable(const Color& foreground, const Color& background);
 
 // The groups, in the order run() calls them.
 void testColorParsing();
+void testThemeParsing();
+void testTextContrast();
 void testFuzzyMatcher();
 void testCommandPalette();
 
