@@ -5,9 +5,14 @@
 #include "selftest/ValueText.h"
 
 #include <QString>
+#include <QUrl>
 
 #include <optional>
 #include <type_traits>
+
+namespace BorvaneMarkdown {
+class DirectoryPanel;
+}
 
 namespace BorvaneMarkdown::SelfTest {
 
@@ -46,5 +51,10 @@ bool isReadable(const Color& foreground, const Color& background);
 
 // The groups, in the order run() calls them.
 void testColorParsing();
+void testDirectoryPanel();
+
+// The second half of testDirectoryPanel(): making notes and folders in the listed
+// scratch folder `root`, expanding and folding.
+void testDirectoryPanelMakingThings(DirectoryPanel& panel, const QUrl& root);
 
 } // namespace BorvaneMarkdown::SelfTest
