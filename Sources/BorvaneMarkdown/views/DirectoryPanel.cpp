@@ -10,10 +10,31 @@
 
 namespace BorvaneMarkdown {
 
+namespace {
+
+// A click on a row that cannot be selected (a folder) leaves the selection as it
+// is; the tree view would clear it. The click still reaches the panel, which then
+// hands on the file that stays selected.
+class OutlineView final : public QTreeView {
+public:
+    using QTreeView::QTreeView;
+
+protected:
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event) const override
+    {
+        if (index.isValid() && !(index.flags() & Qt::ItemIsSelectable))
+            return QItemSelectionModel::NoUpdate;
+        return QTreeView::selectionCommand(index, event);
+    }
+};
+
+} // namespace
+
 DirectoryPanel::DirectoryPanel(QWidget* parent)
     : QWidget(parent)
     , m_header(new DirectoryHeaderView(this))
-    , m_outlineView(new QTreeView(this))
+    , m_outlineView(new OutlineView(this))
     , m_model(new DirectoryTreeModel(this))
     , m_delegate(new DirectoryCellDelegate(this))
 {
