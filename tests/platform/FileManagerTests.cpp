@@ -51,7 +51,8 @@ public:
         const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
         if (daemon.isEmpty())
             return false;
-        m_process.start(daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
+        m_process.start(
+            daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
         if (!m_process.waitForStarted(5000) || !m_process.waitForReadyRead(5000))
             return false;
         const QByteArray address = m_process.readLine().trimmed();
@@ -83,8 +84,8 @@ TEST(FileManager, AsksTheFileManagerToShowTheItem)
         GTEST_SKIP() << "no dbus-daemon to run a private session bus";
     FakeFileManager fileManager;
     QDBusConnection session = QDBusConnection::sessionBus();
-    ASSERT_TRUE(session.registerObject(QStringLiteral("/org/freedesktop/FileManager1"), &fileManager,
-                                       QDBusConnection::ExportAllSlots));
+    ASSERT_TRUE(session.registerObject(
+        QStringLiteral("/org/freedesktop/FileManager1"), &fileManager, QDBusConnection::ExportAllSlots));
     ASSERT_TRUE(session.registerService(QStringLiteral("org.freedesktop.FileManager1")));
     OpenedUrls desktop;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop, "open");

@@ -41,7 +41,7 @@ Ink inkOf(const QImage& image, const QColor& tint)
 TEST(Icons, EveryKnownSymbolIsDrawnInItsTint)
 {
     const QStringList symbols = {"folder.fill", "folder", "doc.text", "square.and.pencil", "folder.badge.plus",
-                                 "arrow.up.arrow.down", "folder.badge.gearshape"};
+        "arrow.up.arrow.down", "folder.badge.gearshape"};
     const Color tint = Color::sRGB(0.2, 0.6, 0.4);
     for (const QString& symbol : symbols) {
         ASSERT_TRUE(Icons::contains(symbol)) << symbol.toStdString();

@@ -33,7 +33,8 @@ inline bool make(const QString& root, const QStringList& entries)
             continue;
         }
         QFile file(dir.filePath(entry));
-        if (!dir.mkpath(QFileInfo(file.fileName()).path()) || !file.open(QIODevice::WriteOnly) || file.write("hello") != 5)
+        if (!dir.mkpath(QFileInfo(file.fileName()).path()) || !file.open(QIODevice::WriteOnly)
+            || file.write("hello") != 5)
             return false;
     }
     return true;
@@ -48,4 +49,7 @@ inline bool link(const QString& root, const QString& linkName, const QString& ta
 } // namespace BorvaneMarkdown::DirectoryFixtures
 
 // Readable failure messages for texts and lists of texts.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}

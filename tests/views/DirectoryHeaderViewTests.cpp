@@ -254,8 +254,8 @@ TEST(DirectoryNamePrompt, AnswersTheTrimmedNameOnlyWhenCreateIsChosenWithAUsable
         {"Drafts", false, std::nullopt},
     };
     for (const Case& c : cases) {
-        DirectoryNamePrompt prompt(QStringLiteral("New Folder"), QStringLiteral("The name of the folder to create in x."),
-                                   QStringLiteral("New folder"));
+        DirectoryNamePrompt prompt(QStringLiteral("New Folder"),
+            QStringLiteral("The name of the folder to create in x."), QStringLiteral("New folder"));
         EXPECT_EQ(prompt.textField()->text(), QStringLiteral("New folder"));
         prompt.textField()->setText(c.typed);
         (c.create ? prompt.createButton() : prompt.cancelButton())->click();
@@ -265,8 +265,8 @@ TEST(DirectoryNamePrompt, AnswersTheTrimmedNameOnlyWhenCreateIsChosenWithAUsable
 
 TEST(DirectoryNamePrompt, ShowsItsTextsAsPlainTextAndFocusesTheField)
 {
-    DirectoryNamePrompt prompt(QStringLiteral("New Folder"), QStringLiteral("The name of the folder to create in <i>x</i>."),
-                               QStringLiteral("New folder"));
+    DirectoryNamePrompt prompt(QStringLiteral("New Folder"),
+        QStringLiteral("The name of the folder to create in <i>x</i>."), QStringLiteral("New folder"));
     QStringList texts;
     for (const QLabel* label : prompt.findChildren<QLabel*>()) {
         EXPECT_EQ(label->textFormat(), Qt::PlainText);

@@ -1,5 +1,5 @@
-#include "views/DirectoryPanel.h"
 #include "views/DirectoryCellView.h"
+#include "views/DirectoryPanel.h"
 #include "views/DirectoryTreeModel.h"
 
 #include "platform/SettingsStore.h"
@@ -11,9 +11,9 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTimer>
 #include <QMenu>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -23,7 +23,10 @@ using namespace BorvaneMarkdown;
 
 namespace {
 
-QUrl url(const QString& path) { return QUrl::fromLocalFile(path); }
+QUrl url(const QString& path)
+{
+    return QUrl::fromLocalFile(path);
+}
 
 // A panel 220 x 400 listing a scratch folder made of `entries`.
 struct Listing {
@@ -104,6 +107,13 @@ TEST(DirectoryPanel, NothingHappensBeforeTheFirstShow)
     EXPECT_EQ(panel.rowCount(), 0);
     EXPECT_FALSE(panel.directory());
     EXPECT_TRUE(panel.header()->title().isEmpty());
+
+    // An empty URL names no folder to make things in.
+    panel.show(QUrl());
+    panel.createNote();
+    EXPECT_EQ(created, 0);
+    EXPECT_FALSE(panel.createFolder(QStringLiteral("x")));
+    EXPECT_EQ(panel.rowCount(), 0);
 }
 
 namespace {
@@ -154,8 +164,8 @@ TEST(DirectoryPanel, TheIconAndTheNameOfARowAreClickedLikeTheRestOfIt)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&listing.panel));
     QStringList opened;
     listing.panel.onOpenFile = [&](const QUrl& file) { opened.append(QFileInfo(file.toLocalFile()).fileName()); };
-    clickRow(listing, "a.md", 8);   // on the icon
-    clickRow(listing, "b.md", 30);  // on the name
+    clickRow(listing, "a.md", 8); // on the icon
+    clickRow(listing, "b.md", 30); // on the name
     clickRow(listing, "a.md", 190); // empty space at the row's end
     EXPECT_EQ(opened, (QStringList{"a.md", "b.md", "a.md"}));
 }
@@ -200,8 +210,8 @@ TEST(DirectoryPanel, CreateNoteTakesTheFirstFreeUntitledNameInTheListedFolder)
         };
         for (const QString& name : c.madeInTurn) {
             // A selected row inside a subfolder does not move the new note there.
-            listing.panel.outlineView()->selectionModel()->setCurrentIndex(listing.indexOf("sub/inner.md"),
-                                                                           QItemSelectionModel::ClearAndSelect);
+            listing.panel.outlineView()->selectionModel()->setCurrentIndex(
+                listing.indexOf("sub/inner.md"), QItemSelectionModel::ClearAndSelect);
             listing.panel.createNote();
             const QFileInfo made(listing.root + u'/' + name);
             EXPECT_TRUE(made.isFile()) << c.label << " " << name.toStdString();
@@ -248,8 +258,15 @@ TEST(DirectoryPanel, CreateFolderMakesPlainNamesOnlyAndRefusesTakenOnes)
     EXPECT_EQ(listing.panel.visibleEntryNames().indexOf("Made here"), 0); // a top-level row, folders first
 
     const QString refused[] = {
-        QStringLiteral("taken"), QStringLiteral("file.md"), QString(), QStringLiteral("."), QStringLiteral(".."),
-        QStringLiteral("a/b"), QStringLiteral("/"), QStringLiteral("../escape"), QStringLiteral("nul") + QChar(u'\0') + "x",
+        QStringLiteral("taken"),
+        QStringLiteral("file.md"),
+        QString(),
+        QStringLiteral("."),
+        QStringLiteral(".."),
+        QStringLiteral("a/b"),
+        QStringLiteral("/"),
+        QStringLiteral("../escape"),
+        QStringLiteral("nul") + QChar(u'\0') + "x",
         QStringLiteral("missing/child"),
     };
     const QStringList before = QDir(listing.root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
@@ -276,7 +293,7 @@ TEST(DirectoryPanel, ReloadKeepsTheShownExpandedFoldersExpanded)
     EXPECT_FALSE(listing.isExpanded("zeta"));
     EXPECT_FALSE(listing.isExpanded("zeta/inner")); // it was no row, so it comes back folded
     EXPECT_EQ(listing.panel.visibleEntryNames(),
-              (QStringList{"notes", "deep", "deeper", "two.md", "zeta", "one.md", "Untitled.md"}));
+        (QStringList{"notes", "deep", "deeper", "two.md", "zeta", "one.md", "Untitled.md"}));
 
     listing.panel.reload();
     EXPECT_EQ(listing.panel.expandedFolderCount(), 2);
@@ -345,7 +362,8 @@ TEST(DirectoryPanel, TheNewFolderButtonAsksForTheName)
         prompt->accept();
     });
     listing.panel.header()->newFolderButton()->click();
-    EXPECT_EQ(message, QStringLiteral("The name of the folder to create in ") + QFileInfo(listing.root).fileName() + ".");
+    EXPECT_EQ(
+        message, QStringLiteral("The name of the folder to create in ") + QFileInfo(listing.root).fileName() + ".");
     EXPECT_TRUE(QFileInfo(listing.root + "/From the prompt").isDir());
     EXPECT_TRUE(listing.panel.entryNames().contains(QStringLiteral("From the prompt")));
 }
@@ -407,12 +425,12 @@ TEST(DirectoryPanel, ApplyingAPaletteRecoloursBackgroundsAndRows)
     const QImage image = listing.panel.grab().toImage();
     const QColor background = palette.sidebarBackground.toQColor();
     EXPECT_EQ(image.pixelColor(110, 390).rgb(), background.rgb()); // below the rows
-    EXPECT_EQ(image.pixelColor(3, 3).rgb(), background.rgb());     // the header
+    EXPECT_EQ(image.pixelColor(3, 3).rgb(), background.rgb()); // the header
 
     // The folder row's icon is drawn in the theme's type colour.
     const QRect row = listing.panel.outlineView()->visualRect(listing.indexOf("notes"));
-    const QRect icon = DirectoryCellView::iconRect(row).translated(listing.panel.outlineView()->viewport()->mapTo(
-        &listing.panel, QPoint(0, 0)));
+    const QRect icon = DirectoryCellView::iconRect(row).translated(
+        listing.panel.outlineView()->viewport()->mapTo(&listing.panel, QPoint(0, 0)));
     const auto [red, green] = reddest(image, icon);
     EXPECT_GT(red, 150);
     EXPECT_LT(green, 60);
@@ -421,7 +439,7 @@ TEST(DirectoryPanel, ApplyingAPaletteRecoloursBackgroundsAndRows)
 TEST(DirectoryPanel, LooksRightOffscreen)
 {
     Listing listing({"notes/two.md", "notes/a rather long note name that will not fit.md", "notes/deep/x.md",
-                     "zeta/z.md", "one.md", "README.md", "note2.md", "note10.md", ".hidden.md"});
+        "zeta/z.md", "one.md", "README.md", "note2.md", "note10.md", ".hidden.md"});
     listing.panel.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&listing.panel));
     listing.panel.clickRow(2);
@@ -438,7 +456,7 @@ TEST(DirectoryPanel, LooksRightOffscreen)
     ASSERT_EQ(selected.data().toString(), QStringLiteral("a rather long note name that will not fit.md"));
     const QPoint end = view->viewport()->mapTo(&listing.panel, view->visualRect(selected).topRight() + QPoint(-1, 2));
     EXPECT_EQ(image.pixelColor(end * image.devicePixelRatio()).rgb(),
-              view->palette().color(QPalette::Active, QPalette::Highlight).rgb());
+        view->palette().color(QPalette::Active, QPalette::Highlight).rgb());
     const QString path = QDir::tempPath() + QStringLiteral("/directory-panel.png");
     EXPECT_TRUE(image.save(path));
     // Where a person can look at it after a run.

@@ -31,7 +31,10 @@ const DirectoryNode* find(const DirectoryNode::Children& nodes, const QString& n
     return nullptr;
 }
 
-QUrl url(const QString& path) { return QUrl::fromLocalFile(path); }
+QUrl url(const QString& path)
+{
+    return QUrl::fromLocalFile(path);
+}
 
 } // namespace
 
@@ -43,14 +46,14 @@ TEST(DirectoryTree, ListsFoldersFirstThenNamesWithoutCaseAndDigitsByValue)
         QStringList expected;
     };
     const Case cases[] = {
-        {"dot files and ignored folders left out",
-         {"b.md", ".hidden.md", "Z.md", "a/", "node_modules/"},
-         {"a", "b.md", "Z.md"}},
+        {"dot files and ignored folders left out", {"b.md", ".hidden.md", "Z.md", "a/", "node_modules/"},
+            {"a", "b.md", "Z.md"}},
         {"digit runs by value", {"note10.md", "note2.md", "Note1.md"}, {"Note1.md", "note2.md", "note10.md"}},
         {"ignored names are files too, and exact", {"build", "dist", "Build/", "DerivedData/", "Dist.md"},
-         {"Build", "Dist.md"}},
+            {"Build", "Dist.md"}},
         {"dot folders left out", {".git/config", "readme.md"}, {"readme.md"}},
-        {"every kind of file listed", {"picture.png", "notes.txt", "Makefile"}, {"Makefile", "notes.txt", "picture.png"}},
+        {"every kind of file listed", {"picture.png", "notes.txt", "Makefile"},
+            {"Makefile", "notes.txt", "picture.png"}},
         {"folders before files whatever the names", {"a.md", "z/", "B/"}, {"B", "z", "a.md"}},
     };
     for (const Case& c : cases) {
@@ -63,8 +66,8 @@ TEST(DirectoryTree, ListsFoldersFirstThenNamesWithoutCaseAndDigitsByValue)
 TEST(DirectoryTree, FillsFoldersAtEveryDepthAndLeavesIgnoredNamesOutThere)
 {
     const QString root = DirectoryFixtures::makeScratchFolder();
-    ASSERT_TRUE(DirectoryFixtures::make(root, {"a/x.md", "a/node_modules/pkg.json", "a/inner/.secret", "a/inner/y.md",
-                                               "empty/", "b.md"}));
+    ASSERT_TRUE(DirectoryFixtures::make(
+        root, {"a/x.md", "a/node_modules/pkg.json", "a/inner/.secret", "a/inner/y.md", "empty/", "b.md"}));
     const DirectoryNode::Children top = DirectoryTree::children(url(root));
     ASSERT_EQ(names(top), (QStringList{"a", "empty", "b.md"}));
 
@@ -111,11 +114,11 @@ TEST(DirectoryTree, LinkLoopsFinishAndTheLoopingLinkIsAnEmptyFolder)
 {
     const QString root = DirectoryFixtures::makeScratchFolder();
     ASSERT_TRUE(DirectoryFixtures::make(root, {"a/note.md", "x/", "y/"}));
-    ASSERT_TRUE(DirectoryFixtures::link(root + "/a", "up", ".."));        // back to the listed folder
-    ASSERT_TRUE(DirectoryFixtures::link(root + "/a", "self", "."));       // to itself
-    ASSERT_TRUE(DirectoryFixtures::link(root, "top", root));              // the listed folder, absolute
-    ASSERT_TRUE(DirectoryFixtures::link(root + "/x", "toY", "../y"));     // two folders pointing at
-    ASSERT_TRUE(DirectoryFixtures::link(root + "/y", "toX", "../x"));     // each other
+    ASSERT_TRUE(DirectoryFixtures::link(root + "/a", "up", "..")); // back to the listed folder
+    ASSERT_TRUE(DirectoryFixtures::link(root + "/a", "self", ".")); // to itself
+    ASSERT_TRUE(DirectoryFixtures::link(root, "top", root)); // the listed folder, absolute
+    ASSERT_TRUE(DirectoryFixtures::link(root + "/x", "toY", "../y")); // two folders pointing at
+    ASSERT_TRUE(DirectoryFixtures::link(root + "/y", "toX", "../x")); // each other
 
     const std::unique_ptr<DirectoryNode> tree = DirectoryTree::makeTree(url(root));
     ASSERT_TRUE(tree);

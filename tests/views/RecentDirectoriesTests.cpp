@@ -14,7 +14,10 @@ namespace {
 
 const QString key = QStringLiteral("BorvaneMarkdown.recentDirectories");
 
-QStringList stored() { return SettingsStore::value(key).toStringList(); }
+QStringList stored()
+{
+    return SettingsStore::value(key).toStringList();
+}
 
 QStringList paths(const QList<QUrl>& urls)
 {
@@ -97,7 +100,7 @@ TEST_F(RecentDirectories, AnythingButAListOfTextsCountsAsNone)
 {
     const QStringList folders = makeFolders({"A"});
     const QVariant badValues[] = {
-        QVariant(folders[0]),                                 // a single text
+        QVariant(folders[0]), // a single text
         QVariant(3.0),
         QVariant(QVariantList{QVariant(folders[0]), QVariant(1.0)}),
     };

@@ -10,7 +10,10 @@ namespace BorvaneMarkdown::FileManager {
 
 namespace {
 
-void openWithDefaultHandler(const QUrl& url) { QDesktopServices::openUrl(url); }
+void openWithDefaultHandler(const QUrl& url)
+{
+    QDesktopServices::openUrl(url);
+}
 
 } // namespace
 
@@ -23,9 +26,8 @@ void showItem(const QString& path)
         return;
     }
     QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.FileManager1"),
-                                                       QStringLiteral("/org/freedesktop/FileManager1"),
-                                                       QStringLiteral("org.freedesktop.FileManager1"),
-                                                       QStringLiteral("ShowItems"));
+        QStringLiteral("/org/freedesktop/FileManager1"), QStringLiteral("org.freedesktop.FileManager1"),
+        QStringLiteral("ShowItems"));
     call << QStringList{url.toString(QUrl::FullyEncoded)} << QString();
     // Asynchronous: a file manager that is being started can take seconds to
     // answer, and the window must not freeze meanwhile.

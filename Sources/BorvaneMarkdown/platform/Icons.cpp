@@ -98,7 +98,10 @@ private:
 
 } // namespace
 
-bool contains(const QString& symbol) { return knownSymbols().contains(symbol); }
+bool contains(const QString& symbol)
+{
+    return knownSymbols().contains(symbol);
+}
 
 QIcon icon(const QString& symbol, const Color& tint)
 {

@@ -27,8 +27,7 @@ bool writeFile(const QString& path, const QString& text)
 bool makeFixture(const QString& root)
 {
     const QDir dir(root);
-    return QDir().mkdir(root) && dir.mkdir(QStringLiteral("notes"))
-        && dir.mkpath(QStringLiteral("notes/deep/deeper"))
+    return QDir().mkdir(root) && dir.mkdir(QStringLiteral("notes")) && dir.mkpath(QStringLiteral("notes/deep/deeper"))
         && writeFile(dir.filePath(QStringLiteral("one.md")), QStringLiteral("hello"))
         && writeFile(dir.filePath(QStringLiteral("notes/two.md")), QStringLiteral("hello"))
         && writeFile(dir.filePath(QStringLiteral("notes/deep/deeper/three.md")), QStringLiteral("hello"))
@@ -48,11 +47,17 @@ void testDirectoryPanel()
 {
     heading(QStringLiteral("Directory panel"));
 
-    const QString rootPath = QDir::cleanPath(QDir::temp().filePath(
-        QStringLiteral("borvane-selftest-") + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()));
-    if (!makeFixture(rootPath)) {
+    // Qt answers an empty path when the temporary folder is missing; the scratch
+    // tree must then not land in the current folder.
+    const QString temporary = QDir::tempPath();
+    const QString rootPath = temporary.isEmpty()
+        ? QString()
+        : QDir::cleanPath(QDir(temporary).absoluteFilePath(
+            QStringLiteral("borvane-selftest-") + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()));
+    if (rootPath.isEmpty() || !makeFixture(rootPath)) {
         check(QStringLiteral("directory panel fixture could be made"), false);
-        QDir(rootPath).removeRecursively();
+        if (!rootPath.isEmpty())
+            QDir(rootPath).removeRecursively();
         return;
     }
     const QUrl root = QUrl::fromLocalFile(rootPath);
@@ -76,14 +81,14 @@ void testDirectoryPanel()
     panel.onOpenFile = [&handedOver](const QUrl& url) { handedOver = url; };
     panel.clickRow(std::max<qsizetype>(0, visible.indexOf(QStringLiteral("one.md"))));
     checkEqual(QStringLiteral("clicking a file in the listing opens it"), lastPathComponent(handedOver),
-               std::optional<QString>(QStringLiteral("one.md")));
+        std::optional<QString>(QStringLiteral("one.md")));
 
     // Kept as stored, whatever it holds, and put back after every check below.
     const QVariant savedRecent = SettingsStore::value(recentDirectoriesKey);
     DirectoryPanel::remember(root);
     const QList<QUrl> recent = DirectoryPanel::recentDirectories();
     check(QStringLiteral("directory panel remembers the folder"),
-          std::any_of(recent.begin(), recent.end(), [&](const QUrl& url) { return url.toLocalFile() == rootPath; }));
+        std::any_of(recent.begin(), recent.end(), [&](const QUrl& url) { return url.toLocalFile() == rootPath; }));
 
     testDirectoryPanelMakingThings(panel, root);
 
@@ -102,13 +107,14 @@ void testDirectoryPanelMakingThings(DirectoryPanel& panel, const QUrl& root)
     panel.onCreateNote = [&created](const QUrl& url) { created = url; };
     const QDir folder(root.toLocalFile());
     panel.createNote();
-    check(QStringLiteral("new note is made in the folder"), QFileInfo::exists(folder.filePath(QStringLiteral("Untitled.md"))));
+    check(QStringLiteral("new note is made in the folder"),
+        QFileInfo::exists(folder.filePath(QStringLiteral("Untitled.md"))));
     checkEqual(QStringLiteral("new note is handed over to the reader"), lastPathComponent(created),
-               std::optional<QString>(QStringLiteral("Untitled.md")));
+        std::optional<QString>(QStringLiteral("Untitled.md")));
     check(QStringLiteral("new note shows in the listing"), panel.entryNames().contains(QStringLiteral("Untitled.md")));
     panel.createNote();
     check(QStringLiteral("a second note gets its own name"),
-          panel.entryNames().contains(QStringLiteral("Untitled 1.md")));
+        panel.entryNames().contains(QStringLiteral("Untitled 1.md")));
 
     const std::optional<QUrl> made = panel.createFolder(QStringLiteral("Made here"));
     check(QStringLiteral("new folder is made"), made && QFileInfo::exists(made->toLocalFile()));
@@ -127,7 +133,7 @@ void testDirectoryPanelMakingThings(DirectoryPanel& panel, const QUrl& root)
     panel.expandAll();
     check(QStringLiteral("expand all opens every folder in the tree"), panel.rowCount() > collapsed);
     checkEqual(QStringLiteral("expand all leaves no folder folded up"), panel.expandedFolderCount(),
-               static_cast<int>(panel.folders().size()));
+        static_cast<int>(panel.folders().size()));
     panel.toggleExpandAll();
     checkEqual(QStringLiteral("the toggle folds a deep tree up"), panel.rowCount(), collapsed);
     checkEqual(QStringLiteral("the toggle leaves no folder open behind the scenes"), panel.expandedFolderCount(), 0);

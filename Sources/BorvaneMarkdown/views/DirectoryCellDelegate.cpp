@@ -13,8 +13,7 @@ DirectoryCellDelegate::DirectoryCellDelegate(QObject* parent)
 {
 }
 
-void DirectoryCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                                  const QModelIndex& index) const
+void DirectoryCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const auto* model = qobject_cast<const DirectoryTreeModel*>(index.model());
     const DirectoryNode* node = model ? model->node(index) : nullptr;
@@ -31,8 +30,8 @@ void DirectoryCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
 
     const bool emphasized = (option.state & QStyle::State_Selected) && (option.state & QStyle::State_Active);
     m_cell.configure(*node, m_palette);
-    m_cell.setBackgroundStyle(emphasized ? DirectoryCellView::BackgroundStyle::emphasized
-                                         : DirectoryCellView::BackgroundStyle::normal);
+    m_cell.setBackgroundStyle(
+        emphasized ? DirectoryCellView::BackgroundStyle::emphasized : DirectoryCellView::BackgroundStyle::normal);
     m_cell.paint(*painter, option.rect);
 }
 

@@ -29,12 +29,14 @@ QString menuText(const QString& name)
     return text.replace(u'&', QStringLiteral("&&"));
 }
 
-QString lastPathComponent(const QString& path)
+// The folder's name; its whole path when that is empty (the root folder).
+QString displayName(const QString& path)
 {
     QString trimmed = path;
     while (trimmed.size() > 1 && trimmed.endsWith(u'/'))
         trimmed.chop(1);
-    return QFileInfo(trimmed).fileName();
+    const QString name = QFileInfo(trimmed).fileName();
+    return name.isEmpty() ? path : name;
 }
 
 } // namespace
@@ -52,14 +54,14 @@ DirectoryHeaderView::DirectoryHeaderView(QWidget* parent)
     m_titleLabel->setMinimumWidth(0);
     m_titleLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
-    m_newNoteButton = makeButton(QStringLiteral("New note"), QStringLiteral("Create a new note in this folder"),
-                                 QSize(20, 16));
-    m_newFolderButton = makeButton(QStringLiteral("New folder"), QStringLiteral("Create a new folder here"),
-                                   QSize(20, 16));
-    m_expandButton = makeButton(QStringLiteral("Expand or collapse all"),
-                                QStringLiteral("Open or fold up every folder"), QSize(20, 16));
-    m_folderButton = makeButton(QStringLiteral("Choose folder"), QStringLiteral("Choose a different folder"),
-                                QSize(22, 18));
+    m_newNoteButton
+        = makeButton(QStringLiteral("New note"), QStringLiteral("Create a new note in this folder"), QSize(20, 16));
+    m_newFolderButton
+        = makeButton(QStringLiteral("New folder"), QStringLiteral("Create a new folder here"), QSize(20, 16));
+    m_expandButton = makeButton(
+        QStringLiteral("Expand or collapse all"), QStringLiteral("Open or fold up every folder"), QSize(20, 16));
+    m_folderButton
+        = makeButton(QStringLiteral("Choose folder"), QStringLiteral("Choose a different folder"), QSize(22, 18));
     connect(m_newNoteButton, &QToolButton::clicked, this, &DirectoryHeaderView::newNotePressed);
     connect(m_newFolderButton, &QToolButton::clicked, this, &DirectoryHeaderView::newFolderPressed);
     connect(m_expandButton, &QToolButton::clicked, this, &DirectoryHeaderView::expandPressed);
@@ -94,8 +96,7 @@ QToolButton* DirectoryHeaderView::makeButton(const QString& description, const Q
 void DirectoryHeaderView::setDirectory(const QUrl& directory)
 {
     const QString path = directory.toLocalFile();
-    const QString name = lastPathComponent(path);
-    m_title = name.isEmpty() ? path : name;
+    m_title = displayName(path);
     m_titleLabel->setToolTip(path);
     showTitle();
 }
@@ -143,20 +144,21 @@ void DirectoryHeaderView::resizeEvent(QResizeEvent* event)
 std::unique_ptr<QMenu> DirectoryHeaderView::makeFolderMenu()
 {
     auto menu = std::make_unique<QMenu>(this);
-    const QIcon folderIcon = Icons::icon(QStringLiteral("folder"), Color::fromQColor(menu->palette().color(QPalette::Text)));
+    const QIcon folderIcon
+        = Icons::icon(QStringLiteral("folder"), Color::fromQColor(menu->palette().color(QPalette::Text)));
     const QList<QUrl> recent = DirectoryPanel::recentDirectories();
     for (const QUrl& folder : recent) {
-        QAction* item = menu->addAction(folderIcon, menuText(lastPathComponent(folder.toLocalFile())));
+        QAction* item = menu->addAction(folderIcon, menuText(displayName(folder.toLocalFile())));
         item->setData(folder);
         connect(item, &QAction::triggered, this, [this, item] { pickRecentDirectory(item); });
     }
     if (!recent.isEmpty())
         menu->addSeparator();
     connect(menu->addAction(QStringLiteral("Choose Folder…")), &QAction::triggered, this,
-            &DirectoryHeaderView::chooseFolder);
+        &DirectoryHeaderView::chooseFolder);
     if (m_representedDirectory) {
         connect(menu->addAction(QStringLiteral("Show in Files")), &QAction::triggered, this,
-                &DirectoryHeaderView::revealInFinder);
+            &DirectoryHeaderView::revealInFinder);
     }
     return menu;
 }

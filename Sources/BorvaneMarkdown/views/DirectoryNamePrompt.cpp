@@ -10,8 +10,8 @@
 
 namespace BorvaneMarkdown {
 
-DirectoryNamePrompt::DirectoryNamePrompt(const QString& title, const QString& message, const QString& initial,
-                                         QWidget* parent)
+DirectoryNamePrompt::DirectoryNamePrompt(
+    const QString& title, const QString& message, const QString& initial, QWidget* parent)
     : QDialog(parent)
     , m_textField(new QLineEdit(initial, this))
 {

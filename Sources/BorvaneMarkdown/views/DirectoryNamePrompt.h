@@ -17,8 +17,8 @@ class DirectoryNamePrompt final : public QDialog {
     Q_OBJECT
 
 public:
-    DirectoryNamePrompt(const QString& title, const QString& message, const QString& initial,
-                        QWidget* parent = nullptr);
+    DirectoryNamePrompt(
+        const QString& title, const QString& message, const QString& initial, QWidget* parent = nullptr);
 
     QLineEdit* textField() const { return m_textField; }
     QPushButton* createButton() const { return m_createButton; }

@@ -20,8 +20,7 @@ public:
     using QTreeView::QTreeView;
 
 protected:
-    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
-                                                         const QEvent* event) const override
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index, const QEvent* event) const override
     {
         if (index.isValid() && !(index.flags() & Qt::ItemIsSelectable))
             return QItemSelectionModel::NoUpdate;
@@ -123,7 +122,10 @@ void DirectoryPanel::apply(const ThemePalette& palette)
     m_outlineView->viewport()->update();
 }
 
-std::vector<DirectoryNode*> DirectoryPanel::flattened() const { return DirectoryTree::flattened(m_model->root()); }
+std::vector<DirectoryNode*> DirectoryPanel::flattened() const
+{
+    return DirectoryTree::flattened(m_model->root());
+}
 
 std::vector<DirectoryNode*> DirectoryPanel::folders() const
 {
@@ -172,7 +174,10 @@ QStringList DirectoryPanel::visibleEntryNames() const
     return names;
 }
 
-int DirectoryPanel::rowCount() const { return static_cast<int>(visibleRows().size()); }
+int DirectoryPanel::rowCount() const
+{
+    return static_cast<int>(visibleRows().size());
+}
 
 int DirectoryPanel::expandedFolderCount() const
 {

@@ -11,9 +11,19 @@
 
 namespace BorvaneMarkdown {
 
+namespace {
+
+// An empty URL names no folder; joined with a name it would point at the root.
+bool namesFolder(const std::optional<QUrl>& directory)
+{
+    return directory && !directory->toLocalFile().isEmpty();
+}
+
+} // namespace
+
 void DirectoryPanel::createNote()
 {
-    if (!m_directory)
+    if (!namesFolder(m_directory))
         return;
     QUrl note;
     for (int number = 0;; ++number) {
@@ -41,8 +51,7 @@ void DirectoryPanel::createFolder()
     QString folderName = m_directory->toLocalFile();
     while (folderName.size() > 1 && folderName.endsWith(u'/'))
         folderName.chop(1);
-    const std::optional<QString> name = askForName(
-        QStringLiteral("New Folder"),
+    const std::optional<QString> name = askForName(QStringLiteral("New Folder"),
         QStringLiteral("The name of the folder to create in ") + QFileInfo(folderName).fileName() + u'.',
         QStringLiteral("New folder"));
     if (name)
@@ -51,7 +60,7 @@ void DirectoryPanel::createFolder()
 
 std::optional<QUrl> DirectoryPanel::createFolder(const QString& name)
 {
-    if (!m_directory)
+    if (!namesFolder(m_directory))
         return std::nullopt;
     // Only a plain name makes a folder directly inside the listed one.
     if (name.isEmpty() || name == QStringLiteral(".") || name == QStringLiteral("..") || name.contains(u'/')
@@ -85,8 +94,14 @@ void DirectoryPanel::toggleExpandAll()
 
 // The tree view's own walks give the same end state as expanding or folding each
 // folder in turn, without laying the rows out again for every folder.
-void DirectoryPanel::expandAll() { m_outlineView->expandAll(); }
+void DirectoryPanel::expandAll()
+{
+    m_outlineView->expandAll();
+}
 
-void DirectoryPanel::collapseAll() { m_outlineView->collapseAll(); }
+void DirectoryPanel::collapseAll()
+{
+    m_outlineView->collapseAll();
+}
 
 } // namespace BorvaneMarkdown

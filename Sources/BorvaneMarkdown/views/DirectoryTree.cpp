@@ -25,7 +25,10 @@ void DirectoryNode::setChildren(Children children)
     m_children = std::move(children);
 }
 
-int DirectoryNode::childCount() const { return m_children ? static_cast<int>(m_children->size()) : 0; }
+int DirectoryNode::childCount() const
+{
+    return m_children ? static_cast<int>(m_children->size()) : 0;
+}
 
 DirectoryNode* DirectoryNode::child(int index) const
 {
@@ -68,8 +71,8 @@ DirectoryNode::Children listFolder(const QUrl& folder, QStringList& ancestors, i
 {
     DirectoryNode::Children nodes;
     // No hidden entries; System keeps sockets and pipes, which are listed as files.
-    const QDir dir(folder.toLocalFile(), QString(), QDir::Unsorted,
-                   QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+    const QDir dir(
+        folder.toLocalFile(), QString(), QDir::Unsorted, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
     const QFileInfoList entries = dir.entryInfoList();
     for (const QFileInfo& entry : entries) {
         const QString name = entry.fileName();

@@ -77,9 +77,12 @@ QVariant DirectoryTreeModel::data(const QModelIndex& index, int role) const
     if (!entry)
         return {};
     switch (role) {
-    case Qt::DisplayRole: return entry->name();
-    case Qt::ToolTipRole: return entry->url().toLocalFile();
-    default: return {};
+    case Qt::DisplayRole:
+        return entry->name();
+    case Qt::ToolTipRole:
+        return entry->url().toLocalFile();
+    default:
+        return {};
     }
 }
 
