@@ -5,6 +5,7 @@
 #include "views/DirectoryTreeModel.h"
 
 #include <QPalette>
+#include <QSet>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -94,7 +95,8 @@ void DirectoryPanel::reload()
 {
     if (!m_directory)
         return;
-    const QList<QUrl> expanded = expandedDirectories();
+    const QList<QUrl> shownExpanded = expandedDirectories();
+    const QSet<QUrl> expanded(shownExpanded.begin(), shownExpanded.end());
     m_model->setRoot(DirectoryTree::makeTree(*m_directory));
     for (DirectoryNode* node : flattened()) {
         if (node->isDirectory() && expanded.contains(node->url()))
