@@ -30,6 +30,7 @@ constexpr Group groups[] = {
     testTextContrast,
     testFuzzyMatcher,
     testCommandPalette,
+    testDirectoryPanel,
 };
 
 } // namespace

@@ -5,9 +5,14 @@
 #include "selftest/ValueText.h"
 
 #include <QString>
+#include <QUrl>
 
 #include <optional>
 #include <type_traits>
+
+namespace BorvaneMarkdown {
+class DirectoryPanel;
+}
 
 namespace BorvaneMarkdown::SelfTest {
 
@@ -50,5 +55,10 @@ void testThemeParsing();
 void testTextContrast();
 void testFuzzyMatcher();
 void testCommandPalette();
+void testDirectoryPanel();
+
+// The second half of testDirectoryPanel(): making notes and folders in the listed
+// scratch folder `root`, expanding and folding.
+void testDirectoryPanelMakingThings(DirectoryPanel& panel, const QUrl& root);
 
 } // namespace BorvaneMarkdown::SelfTest
