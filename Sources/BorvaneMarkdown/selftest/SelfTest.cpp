@@ -26,6 +26,7 @@ using Group = void (*)();
 // Every group, in report order.
 constexpr Group groups[] = {
     testColorParsing,
+    testSyntaxHighlighting,
 };
 
 } // namespace

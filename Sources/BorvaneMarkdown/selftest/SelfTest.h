@@ -46,5 +46,6 @@ bool isReadable(const Color& foreground, const Color& background);
 
 // The groups, in the order run() calls them.
 void testColorParsing();
+void testSyntaxHighlighting();
 
 } // namespace BorvaneMarkdown::SelfTest
