@@ -25,22 +25,12 @@ Scanner::Scanner(QStringView text)
 {
 }
 
-QStringView Scanner::characterAt(qsizetype index) const
-{
-    if (index < 0 || index >= characterCount())
-        return {};
-    const TextRange& cluster = m_clusters[static_cast<std::size_t>(index)];
-    return m_text.mid(cluster.location, cluster.length);
-}
-
 qsizetype Scanner::utf16Offset(qsizetype index) const
 {
     if (index >= characterCount())
         return m_text.size();
     return m_clusters[static_cast<std::size_t>(std::max<qsizetype>(0, index))].location;
 }
-
-bool Scanner::is(char16_t unit, qsizetype offset) const { return isOneUnit(character(offset), unit); }
 
 bool Scanner::startsWith(QStringView marker) const
 {

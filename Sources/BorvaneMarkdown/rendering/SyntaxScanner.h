@@ -31,9 +31,19 @@ public:
     // The character at `offset`, or an empty view before the start or past the end.
     QStringView character(qsizetype offset = 0) const { return characterAt(m_index + offset); }
     // The character at a position (not an offset), or an empty view outside the text.
-    QStringView characterAt(qsizetype position) const;
+    QStringView characterAt(qsizetype position) const
+    {
+        if (position < 0 || position >= characterCount())
+            return {};
+        const TextRange& cluster = m_clusters[static_cast<std::size_t>(position)];
+        return m_text.mid(cluster.location, cluster.length);
+    }
     // Whether the character at `offset` is exactly `unit`.
-    bool is(char16_t unit, qsizetype offset = 0) const;
+    bool is(char16_t unit, qsizetype offset = 0) const
+    {
+        const QStringView c = character(offset);
+        return c.size() == 1 && c[0] == unit;
+    }
     // Whether the characters from the position on are those of the ASCII `marker`.
     bool startsWith(QStringView marker) const;
 
