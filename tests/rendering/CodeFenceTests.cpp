@@ -8,7 +8,10 @@ using namespace BorvaneMarkdown;
 
 namespace {
 
-QString s(const char16_t* text) { return QString::fromUtf16(text); }
+QString s(const char16_t* text)
+{
+    return QString::fromUtf16(text);
+}
 
 } // namespace
 
@@ -18,6 +21,7 @@ TEST(CodeFence, FindsEveryFencedBlockLineByLine)
         QString markdown;
         std::vector<CodeBlock> expected;
     };
+    // clang-format off
     const Case cases[] = {
         {QString(), {}},
         {s(u"no fences\n\n    indented code\n"), {}},
@@ -42,6 +46,7 @@ TEST(CodeFence, FindsEveryFencedBlockLineByLine)
         // UTF-16 units: an emoji before the fence moves the range by two
         {s(u"\U0001F642\n~~~\nx\n~~~"), {{QString(), s(u"x\n"), {7, 2}}}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const std::vector<CodeBlock> blocks = CodeFence::blocks(c.markdown);
         EXPECT_EQ(blocks, c.expected) << c.markdown.toStdString();

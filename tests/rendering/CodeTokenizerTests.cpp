@@ -12,13 +12,17 @@ namespace {
 
 using L = SyntaxLanguage;
 
-QString s(const char16_t* text) { return QString::fromUtf16(text); }
+QString s(const char16_t* text)
+{
+    return QString::fromUtf16(text);
+}
 
 } // namespace
 
 // Each row: code in a language and its tokens as "scope@location text" (see describe()).
 const std::vector<TokenCase>& BorvaneMarkdown::TokenTestSupport::codeTokenCases()
 {
+    // clang-format off
     static const std::vector<TokenCase> cases = {
         // swift: words, functions, capitalised types, attributes
         {L::swift, s(u"let x = 1"), s(u"keyword@0 let | number@8 1")},
@@ -169,6 +173,7 @@ const std::vector<TokenCase>& BorvaneMarkdown::TokenTestSupport::codeTokenCases(
         {L::php, s(u"function f() {}"), s(u"keyword@0 function | function@9 f")},
         {L::php, s(u"$s = 'a\\'b';"), s(u"string@5 'a\\'b'")},
     };
+    // clang-format on
     return cases;
 }
 
@@ -214,7 +219,8 @@ TEST(CodeTokenizer, UnclosedLiteralsRunToTheEnd)
 
 TEST(CodeTokenizer, MarkupLanguagesGivenToTheTableDrivenTokenizerColourOnlyTheirWords)
 {
-    EXPECT_EQ(describe(u"on: yes", SyntaxHighlighter::codeTokens(u"on: yes", L::yaml)), s(u"keyword@0 on | keyword@4 yes"));
+    EXPECT_EQ(
+        describe(u"on: yes", SyntaxHighlighter::codeTokens(u"on: yes", L::yaml)), s(u"keyword@0 on | keyword@4 yes"));
     EXPECT_EQ(describe(u"a { b: c }", SyntaxHighlighter::codeTokens(u"a { b: c }", L::css)), s(u""));
     EXPECT_EQ(describe(u"<p>", SyntaxHighlighter::codeTokens(u"<p>", L::html)), s(u""));
 }

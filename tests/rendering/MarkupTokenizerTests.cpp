@@ -15,13 +15,17 @@ namespace {
 
 using L = SyntaxLanguage;
 
-QString s(const char16_t* text) { return QString::fromUtf16(text); }
+QString s(const char16_t* text)
+{
+    return QString::fromUtf16(text);
+}
 
 } // namespace
 
 // Each row: code in html, css or yaml and its tokens as "scope@location text".
 const std::vector<TokenCase>& BorvaneMarkdown::TokenTestSupport::markupTokenCases()
 {
+    // clang-format off
     static const std::vector<TokenCase> cases = {
         // html: comments, tags, attributes and their values
         {L::html, s(u"<a href=\"x\">t</a>"), s(u"type@1 a | type@3 href | string@8 \"x\" | type@15 a")},
@@ -101,6 +105,7 @@ const std::vector<TokenCase>& BorvaneMarkdown::TokenTestSupport::markupTokenCase
         {L::yaml, s(u"\u00E9: 1"), s(u"type@0 \u00E9 | number@3 1")},
         {L::yaml, s(u"\U0001F600 # c"), s(u"comment@3 # c")},
     };
+    // clang-format on
     return cases;
 }
 
@@ -157,8 +162,18 @@ bool nestedRuleByForwardScan(const SyntaxHighlighter::Scanner& scanner, qsizetyp
 TEST(MarkupTokenizers, NestedRuleTableAgreesWithTheForwardScanEverywhere)
 {
     std::vector<QString> inputs = {
-        s(u""), s(u"{"), s(u"(;){"), s(u"();{"), s(u")){"), s(u"((;)"), s(u"(({)}){"), s(u"a:hover { }"),
-        s(u"x(y(z);w){"), s(u")(;{"), s(u"(\u0301{"), s(u"a { b:not(x;y) { } }"),
+        s(u""),
+        s(u"{"),
+        s(u"(;){"),
+        s(u"();{"),
+        s(u")){"),
+        s(u"((;)"),
+        s(u"(({)}){"),
+        s(u"a:hover { }"),
+        s(u"x(y(z);w){"),
+        s(u")(;{"),
+        s(u"(\u0301{"),
+        s(u"a { b:not(x;y) { } }"),
     };
     for (const TokenCase& c : markupTokenCases()) {
         if (c.language == L::css)
@@ -191,6 +206,6 @@ TEST(MarkupTokenizers, ALongCssBlockOfNamesStaysLinear)
         css += QStringLiteral(" b");
     css += QStringLiteral(" { c: d; }");
     const std::vector<SyntaxToken> tokens = SyntaxHighlighter::tokens(css, L::css);
-    ASSERT_EQ(tokens.size(), 200002u);  // "a", every "b" and "c"; "d" is a plain value word
+    ASSERT_EQ(tokens.size(), 200002u); // "a", every "b" and "c"; "d" is a plain value word
     EXPECT_EQ(tokens.back(), (SyntaxToken{{css.size() - 7, 1}, SyntaxScope::type}));
 }

@@ -13,6 +13,7 @@ namespace {
 using L = SyntaxLanguage;
 using Aliases = std::vector<std::pair<L, std::vector<const char*>>>;
 
+// clang-format off
 const Aliases infoNames = {
     {L::swift, {"swift"}},
     {L::python, {"python", "py"}},
@@ -30,7 +31,9 @@ const Aliases infoNames = {
     {L::ruby, {"ruby", "rb"}},
     {L::php, {"php"}},
 };
+// clang-format on
 
+// clang-format off
 const Aliases extensionNames = {
     {L::swift, {"swift"}},
     {L::python, {"py"}},
@@ -48,6 +51,7 @@ const Aliases extensionNames = {
     {L::ruby, {"rb"}},
     {L::php, {"php"}},
 };
+// clang-format on
 
 bool contains(const Aliases& aliases, const QString& name)
 {
@@ -87,6 +91,7 @@ TEST(SyntaxLanguage, EveryFenceNameAndExtensionFindsItsLanguageInAnyCase)
 
 TEST(SyntaxLanguage, DetectionFromInfoStrings)
 {
+    // clang-format off
     const std::pair<QString, std::optional<L>> cases[] = {
         {QStringLiteral("swift"), L::swift},
         {QStringLiteral("python title=example"), L::python},
@@ -100,17 +105,20 @@ TEST(SyntaxLanguage, DetectionFromInfoStrings)
         {QStringLiteral("tsx"), std::nullopt},
         {QStringLiteral("title=x swift"), std::nullopt},     // only the first word counts
     };
+    // clang-format on
     for (const auto& [info, expected] : cases)
         EXPECT_EQ(detectLanguage(info), expected) << info.toStdString();
 }
 
 TEST(SyntaxLanguage, DetectionFromPathExtensions)
 {
+    // clang-format off
     const std::pair<QString, std::optional<L>> cases[] = {
         {QStringLiteral("PY"), L::python},  {QStringLiteral(".py"), L::python}, {QStringLiteral("tsx"), L::typescript},
         {QStringLiteral("..py"), std::nullopt}, {QString(), std::nullopt},       {QStringLiteral("."), std::nullopt},
         {QStringLiteral("kt"), std::nullopt},   {QStringLiteral(" py"), std::nullopt},
     };
+    // clang-format on
     for (const auto& [extension, expected] : cases)
         EXPECT_EQ(detectLanguageFromPathExtension(extension), expected) << extension.toStdString();
 }
@@ -125,9 +133,9 @@ TEST(SyntaxLanguage, RawValuesAreTheCaseNamesExactly)
     EXPECT_EQ(rawValue(L::javascript), QStringLiteral("javascript"));
     EXPECT_EQ(syntaxLanguageFromRawValue(u"js"), std::nullopt);
     EXPECT_EQ(SelfTestValues::text(std::optional<L>(L::typescript)),
-              QStringLiteral("Optional(BorvaneMarkdown.SyntaxLanguage.typescript)"));
+        QStringLiteral("Optional(BorvaneMarkdown.SyntaxLanguage.typescript)"));
     EXPECT_EQ(SelfTestValues::text(std::optional<SyntaxScope>(SyntaxScope::function)),
-              QStringLiteral("Optional(BorvaneMarkdown.SyntaxScope.function)"));
+        QStringLiteral("Optional(BorvaneMarkdown.SyntaxScope.function)"));
     EXPECT_EQ(SelfTestValues::text(std::optional<SyntaxScope>()), QStringLiteral("nil"));
 }
 
@@ -138,11 +146,13 @@ TEST(SyntaxTables, WordSetsHoldTheirListedCounts)
         qsizetype keywords;
         qsizetype types;
     };
+    // clang-format off
     const Row rows[] = {
         {L::swift, 77, 35}, {L::python, 38, 31}, {L::javascript, 47, 19}, {L::typescript, 60, 24}, {L::rust, 42, 26},
         {L::go, 27, 33},    {L::json, 3, 0},     {L::c, 95, 21},          {L::shell, 26, 0},       {L::html, 0, 0},
         {L::css, 0, 0},     {L::yaml, 7, 0},     {L::sql, 54, 13},        {L::ruby, 35, 0},        {L::php, 53, 0},
     };
+    // clang-format on
     for (const Row& row : rows) {
         EXPECT_EQ(SyntaxTables::keywords(row.language).size(), row.keywords) << rawValue(row.language).toStdString();
         EXPECT_EQ(SyntaxTables::types(row.language).size(), row.types) << rawValue(row.language).toStdString();

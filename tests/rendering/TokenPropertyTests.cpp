@@ -16,10 +16,67 @@ constexpr int languageCount = static_cast<int>(SyntaxLanguage::php) + 1;
 
 // Pieces that start, end or break the rules of some language.
 const char16_t* const pieces[] = {
-    u"a", u"Z", u"_", u"0", u"9", u"x", u"e", u".", u"-", u"+", u"\"", u"'", u"`", u"\\", u"/", u"*", u"#", u"[", u"]",
-    u"(", u")", u"{", u"}", u":", u";", u"<", u">", u"!", u"=", u"&", u"@", u"$", u"%", u" ", u"\t", u"\n", u"\r",
-    u"\r\n", u"\u00E9", u"e\u0301", u"\U0001F600", u"\u00BD", u"\u0663", u"\u00A0", u"\u2028", u"\uFF21", u"--",
-    u"<!--", u"-->", u"/*", u"*/", u"\"\"\"", u"'''", u"r#\"", u"\"#", u"#\"", u"$'", u"0x", u"let", u"SELECT", u"on",
+    u"a",
+    u"Z",
+    u"_",
+    u"0",
+    u"9",
+    u"x",
+    u"e",
+    u".",
+    u"-",
+    u"+",
+    u"\"",
+    u"'",
+    u"`",
+    u"\\",
+    u"/",
+    u"*",
+    u"#",
+    u"[",
+    u"]",
+    u"(",
+    u")",
+    u"{",
+    u"}",
+    u":",
+    u";",
+    u"<",
+    u">",
+    u"!",
+    u"=",
+    u"&",
+    u"@",
+    u"$",
+    u"%",
+    u" ",
+    u"\t",
+    u"\n",
+    u"\r",
+    u"\r\n",
+    u"\u00E9",
+    u"e\u0301",
+    u"\U0001F600",
+    u"\u00BD",
+    u"\u0663",
+    u"\u00A0",
+    u"\u2028",
+    u"\uFF21",
+    u"--",
+    u"<!--",
+    u"-->",
+    u"/*",
+    u"*/",
+    u"\"\"\"",
+    u"'''",
+    u"r#\"",
+    u"\"#",
+    u"#\"",
+    u"$'",
+    u"0x",
+    u"let",
+    u"SELECT",
+    u"on",
 };
 
 std::vector<QString> generatedInputs()
@@ -73,7 +130,7 @@ void expectWellFormed(const QString& code, SyntaxLanguage language)
         ASSERT_LE(token.range.end(), code.size()) << where(token);
         ASSERT_NE(token.scope, SyntaxScope::plain) << where(token);
         ASSERT_TRUE(isBoundary[static_cast<std::size_t>(token.range.location)]
-                    && isBoundary[static_cast<std::size_t>(token.range.end())])
+            && isBoundary[static_cast<std::size_t>(token.range.end())])
             << where(token);
         previousEnd = token.range.end();
     }
@@ -93,15 +150,15 @@ TEST(TokenProperties, HostileInputsEndAndStayWellFormed)
 {
     const int size = 200000;
     const QString inputs[] = {
-        QStringLiteral("/*") + QString(size, u'x'),           // unclosed comment
-        QStringLiteral("\"") + QString(size, u'\\'),          // a string of escapes
-        QString(size, u'a'),                                  // one long identifier
-        QString(size, u' ') + u'#',                           // a directive after a long indent
-        QStringLiteral("#[") + QString(size, u'('),           // unclosed attribute list
-        QStringLiteral("a {") + QString(size, u'('),          // parentheses that never close
+        QStringLiteral("/*") + QString(size, u'x'), // unclosed comment
+        QStringLiteral("\"") + QString(size, u'\\'), // a string of escapes
+        QString(size, u'a'), // one long identifier
+        QString(size, u' ') + u'#', // a directive after a long indent
+        QStringLiteral("#[") + QString(size, u'('), // unclosed attribute list
+        QStringLiteral("a {") + QString(size, u'('), // parentheses that never close
         QString(size / 2, u'<') + QString(size / 2, u'='),
         QStringLiteral(" #").repeated(size / 2),
-        QStringLiteral("e\u0301").repeated(size / 2),         // nothing but combining sequences
+        QStringLiteral("e\u0301").repeated(size / 2), // nothing but combining sequences
         QStringLiteral("'\r\n").repeated(size / 3),
     };
     for (const QString& code : inputs) {

@@ -8,7 +8,10 @@
 #include <vector>
 
 // Failed comparisons of texts print the text itself.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << text.toStdString(); }
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << text.toStdString();
+}
 
 namespace BorvaneMarkdown::TokenTestSupport {
 

@@ -8,7 +8,10 @@ namespace BorvaneMarkdown::SyntaxHighlighter {
 
 namespace {
 
-bool isNamePart(const Scanner& s) { return s.isLetter() || s.isNumeric() || s.is(u'-') || s.is(u'_'); }
+bool isNamePart(const Scanner& s)
+{
+    return s.isLetter() || s.isNumeric() || s.is(u'-') || s.is(u'_');
+}
 
 // A letter or "_"; or a "-" followed by a letter or another "-" ("-webkit-", "--x").
 bool isCSSNameStart(const Scanner& s)
@@ -123,13 +126,13 @@ private:
         const qsizetype start = m_scanner.position();
         m_scanner.advanceWhile(isNamePart);
         if (!m_inBlock) {
-            add(start, SyntaxScope::type);  // a selector or an at-rule's prelude
+            add(start, SyntaxScope::type); // a selector or an at-rule's prelude
         } else if (!m_inValue) {
-            add(start, SyntaxScope::type);  // a property name, or a nested rule's selector
+            add(start, SyntaxScope::type); // a property name, or a nested rule's selector
             if (!m_nestedRule && nestedRules().isNestedRule(m_scanner.position()))
                 m_nestedRule = true;
         } else if (m_scanner.nextNonSpace() == u"(") {
-            add(start, SyntaxScope::function);  // "url(", "rgba(", "var("
+            add(start, SyntaxScope::function); // "url(", "rgba(", "var("
         }
     }
 
@@ -142,7 +145,7 @@ private:
 
     Scanner m_scanner;
     std::vector<SyntaxToken> m_tokens;
-    std::optional<NestedRuleTable> m_nestedRules;  // made on first use
+    std::optional<NestedRuleTable> m_nestedRules; // made on first use
     // Between a "{" and the next "}" (not counted: one "}" ends every open block).
     bool m_inBlock = false;
     // After a declaration's ":", until its end.

@@ -5,7 +5,10 @@ namespace BorvaneMarkdown::SyntaxHighlighter {
 
 namespace {
 
-bool isTagNamePart(const Scanner& s) { return s.isLetter() || s.isNumeric() || s.is(u'-') || s.is(u'_'); }
+bool isTagNamePart(const Scanner& s)
+{
+    return s.isLetter() || s.isNumeric() || s.is(u'-') || s.is(u'_');
+}
 
 class HtmlTokenizer {
 public:
@@ -23,7 +26,7 @@ public:
             else if (s.is(u'<') && (s.isLetter(1) || s.is(u'/', 1)))
                 tag();
             else
-                s.advance();  // text, entities, "<!DOCTYPE", "<?xml", a lone "<"
+                s.advance(); // text, entities, "<!DOCTYPE", "<?xml", a lone "<"
         }
         return std::move(m_tokens);
     }
@@ -63,9 +66,8 @@ private:
             } else {
                 // An attribute name: everything up to white space, "=", ">" or "/".
                 const qsizetype start = s.position();
-                s.advanceWhile([](const Scanner& c) {
-                    return !c.isWhitespace() && !c.is(u'=') && !c.is(u'>') && !c.is(u'/');
-                });
+                s.advanceWhile(
+                    [](const Scanner& c) { return !c.isWhitespace() && !c.is(u'=') && !c.is(u'>') && !c.is(u'/'); });
                 add(start, SyntaxScope::type);
             }
         }

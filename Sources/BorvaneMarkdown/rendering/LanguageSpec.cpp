@@ -16,8 +16,8 @@ constexpr bool multiLine = true;
 constexpr bool characterOnly = true;
 constexpr bool noEscapes = false;
 
-constexpr StringSpec literal(QStringView open, QStringView close, bool allowsNewline = false, bool characterLiteralOnly = false,
-                   bool backslashEscapes = true)
+constexpr StringSpec literal(QStringView open, QStringView close, bool allowsNewline = false,
+    bool characterLiteralOnly = false, bool backslashEscapes = true)
 {
     return StringSpec{open, close, allowsNewline, characterLiteralOnly, backslashEscapes};
 }
@@ -41,14 +41,15 @@ LanguageSpec makeSpec(SyntaxLanguage language)
     case L::swift:
         spec.lineComments = {u"//"};
         spec.blockComments = {slashStar};
-        spec.strings = {literal(u"\"\"\"", u"\"\"\"", multiLine), literal(u"#\"\"\"", u"\"\"\"#", multiLine, false, noEscapes),
-                        literal(u"#\"", u"\"#", false, false, noEscapes), doubleQuoted};
+        spec.strings
+            = {literal(u"\"\"\"", u"\"\"\"", multiLine), literal(u"#\"\"\"", u"\"\"\"#", multiLine, false, noEscapes),
+                literal(u"#\"", u"\"#", false, false, noEscapes), doubleQuoted};
         spec.supportsAttributes = true;
         break;
     case L::python:
         spec.lineComments = {u"#"};
-        spec.strings = {literal(u"\"\"\"", u"\"\"\"", multiLine), literal(u"'''", u"'''", multiLine), doubleQuoted,
-                        singleQuoted};
+        spec.strings = {
+            literal(u"\"\"\"", u"\"\"\"", multiLine), literal(u"'''", u"'''", multiLine), doubleQuoted, singleQuoted};
         spec.supportsAttributes = true;
         break;
     case L::javascript:
@@ -60,8 +61,8 @@ LanguageSpec makeSpec(SyntaxLanguage language)
     case L::rust:
         spec.lineComments = {u"//"};
         spec.blockComments = {slashStar};
-        spec.strings = {literal(u"r#\"", u"\"#", false, false, noEscapes), literal(u"r\"", u"\"", false, false, noEscapes),
-                        doubleQuoted, literal(u"'", u"'", false, characterOnly)};
+        spec.strings = {literal(u"r#\"", u"\"#", false, false, noEscapes),
+            literal(u"r\"", u"\"", false, false, noEscapes), doubleQuoted, literal(u"'", u"'", false, characterOnly)};
         spec.supportsBracketAttributes = true;
         break;
     case L::go:

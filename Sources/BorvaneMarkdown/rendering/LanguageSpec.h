@@ -32,15 +32,15 @@ struct StringSpec {
 
 // The lexical rules of one table-driven language.
 struct LanguageSpec {
-    const SyntaxTables::WordSet* keywords = nullptr;  // never null; shared, built once
-    const SyntaxTables::WordSet* types = nullptr;     // never null; shared, built once
+    const SyntaxTables::WordSet* keywords = nullptr; // never null; shared, built once
+    const SyntaxTables::WordSet* types = nullptr; // never null; shared, built once
     // Markers of comments that run to the end of the line, tried in order.
     std::vector<QStringView> lineComments;
     // A line comment marker counts only at a word boundary (shell's "$#" is none).
     bool lineCommentNeedsWordBoundary = false;
     // A word also matches the keyword and type sets in its upper-case form.
     bool caseInsensitiveKeywords = false;
-    std::vector<BlockCommentSpec> blockComments;  // tried in order
+    std::vector<BlockCommentSpec> blockComments; // tried in order
     std::vector<StringSpec> strings;
     // A "#" that is the first non-blank character of its line starts a directive.
     bool supportsPreprocessor = false;

@@ -19,7 +19,10 @@ bool isIdentifierPart(const Scanner& s)
     return isIdentifierStart(s) || (s.character().size() == 1 && s.character()[0] >= u'0' && s.character()[0] <= u'9');
 }
 
-bool isWordPart(const Scanner& s) { return s.isLetter() || s.isNumeric() || s.is(u'_'); }
+bool isWordPart(const Scanner& s)
+{
+    return s.isLetter() || s.isNumeric() || s.is(u'_');
+}
 
 // One tokenizer run: the rules in their order, each trying the current character.
 class CodeTokenizer {
@@ -37,7 +40,7 @@ public:
             if (m_scanner.isWhitespace())
                 m_scanner.advance();
             else if (!lineComment() && !blockComment() && !directive() && !bracketAttribute() && !attribute()
-                     && !string() && !number() && !identifier())
+                && !string() && !number() && !identifier())
                 m_scanner.advance();
             // Every rule consumes what it matches; should one ever not, pass the character.
             if (m_scanner.position() == before)

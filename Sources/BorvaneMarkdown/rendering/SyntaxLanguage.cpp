@@ -15,6 +15,7 @@ using Alias = std::pair<const char*, SyntaxLanguage>;
 using L = SyntaxLanguage;
 
 // Fence info words (36).
+// clang-format off
 constexpr Alias infoAliases[] = {
     {"swift", L::swift},
     {"python", L::python}, {"py", L::python},
@@ -33,9 +34,11 @@ constexpr Alias infoAliases[] = {
     {"ruby", L::ruby}, {"rb", L::ruby},
     {"php", L::php},
 };
+// clang-format on
 static_assert(std::size(infoAliases) == 36);
 
 // File name extensions (32).
+// clang-format off
 constexpr Alias pathExtensionAliases[] = {
     {"swift", L::swift},
     {"py", L::python},
@@ -53,11 +56,11 @@ constexpr Alias pathExtensionAliases[] = {
     {"rb", L::ruby},
     {"php", L::php},
 };
+// clang-format on
 static_assert(std::size(pathExtensionAliases) == 32);
 
-constexpr std::array<const char*, 15> caseNames = {"swift", "python", "javascript", "typescript", "rust",
-                                                   "go",    "json",   "c",          "shell",      "html",
-                                                   "css",   "yaml",   "sql",        "ruby",       "php"};
+constexpr std::array<const char*, 15> caseNames = {"swift", "python", "javascript", "typescript", "rust", "go", "json",
+    "c", "shell", "html", "css", "yaml", "sql", "ruby", "php"};
 
 using AliasTable = QHash<QString, SyntaxLanguage>;
 
@@ -91,7 +94,10 @@ std::optional<SyntaxLanguage> lookUp(const AliasTable& table, const QString& key
     return *found;
 }
 
-qsizetype scalarWidth(char32_t scalar) { return QChar::requiresSurrogates(scalar) ? 2 : 1; }
+qsizetype scalarWidth(char32_t scalar)
+{
+    return QChar::requiresSurrogates(scalar) ? 2 : 1;
+}
 
 // The first run of non-white-space scalars in `text`, or an empty view.
 QStringView firstWord(QStringView text)

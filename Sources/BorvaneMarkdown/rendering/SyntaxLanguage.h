@@ -10,7 +10,23 @@ namespace BorvaneMarkdown {
 // The closed set of languages the code highlighter knows. Several outside names map
 // to one case: `c` also serves C++, Objective-C, Java and Kotlin; `html` also XML
 // and SVG; `shell` the Unix shells.
-enum class SyntaxLanguage { swift, python, javascript, typescript, rust, go, json, c, shell, html, css, yaml, sql, ruby, php };
+enum class SyntaxLanguage {
+    swift,
+    python,
+    javascript,
+    typescript,
+    rust,
+    go,
+    json,
+    c,
+    shell,
+    html,
+    css,
+    yaml,
+    sql,
+    ruby,
+    php
+};
 
 // The language a fence's info string names: its first white-space-separated word
 // (Unicode White_Space, line breaks included), lower-cased and looked up among the

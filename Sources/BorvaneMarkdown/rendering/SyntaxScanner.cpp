@@ -9,13 +9,25 @@ namespace BorvaneMarkdown::SyntaxHighlighter {
 namespace {
 
 // The scanners ask these for almost every character: answer ASCII without ICU.
-char32_t scalarOf(QStringView character) { return Unicode::firstScalar(character); }
+char32_t scalarOf(QStringView character)
+{
+    return Unicode::firstScalar(character);
+}
 
-bool isAsciiLetter(char32_t scalar) { return (scalar >= 'a' && scalar <= 'z') || (scalar >= 'A' && scalar <= 'Z'); }
+bool isAsciiLetter(char32_t scalar)
+{
+    return (scalar >= 'a' && scalar <= 'z') || (scalar >= 'A' && scalar <= 'Z');
+}
 
-bool isAsciiDigit(char32_t scalar) { return scalar >= '0' && scalar <= '9'; }
+bool isAsciiDigit(char32_t scalar)
+{
+    return scalar >= '0' && scalar <= '9';
+}
 
-bool isOneUnit(QStringView character, char16_t unit) { return character.size() == 1 && character[0] == unit; }
+bool isOneUnit(QStringView character, char16_t unit)
+{
+    return character.size() == 1 && character[0] == unit;
+}
 
 } // namespace
 
@@ -68,7 +80,10 @@ bool Scanner::isWhitespace(qsizetype offset) const
     return scalar < 0x80 ? (scalar == ' ' || (scalar >= '\t' && scalar <= '\r')) : Unicode::isWhitespace(scalar);
 }
 
-bool Scanner::isHexDigit(qsizetype offset) const { return Unicode::isHexDigitCharacter(character(offset)); }
+bool Scanner::isHexDigit(qsizetype offset) const
+{
+    return Unicode::isHexDigitCharacter(character(offset));
+}
 
 bool Scanner::isLineBreak(qsizetype offset) const
 {
@@ -94,7 +109,10 @@ void Scanner::advanceToEndOfLine()
         advance();
 }
 
-bool Scanner::isAtWordBoundary() const { return m_index == 0 || isSpaceTabOrLineBreak(-1); }
+bool Scanner::isAtWordBoundary() const
+{
+    return m_index == 0 || isSpaceTabOrLineBreak(-1);
+}
 
 QStringView Scanner::nextNonSpace() const
 {

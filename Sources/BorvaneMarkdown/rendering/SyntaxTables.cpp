@@ -7,7 +7,7 @@ namespace BorvaneMarkdown::SyntaxTables {
 namespace {
 
 #define BORVANE_JAVASCRIPT_KEYWORDS                                                                                    \
-    u"function const let var return if else for while do break continue switch case default new delete typeof "      \
+    u"function const let var return if else for while do break continue switch case default new delete typeof "        \
     u"instanceof in of this null undefined true false throw try catch finally void class extends super import export " \
     u"from as async await yield static get set constructor debugger with"
 #define BORVANE_JAVASCRIPT_TYPES                                                                                       \
@@ -20,6 +20,7 @@ struct Lists {
 };
 
 // One row per language, in the order of SyntaxLanguage.
+// clang-format off
 constexpr std::array<Lists, 15> lists = {{
     // swift
     {u"let var func class struct enum protocol extension import return if else guard while repeat for switch case "
@@ -90,6 +91,7 @@ constexpr std::array<Lists, 15> lists = {{
      u"string bool float void parent self",
      u""},
 }};
+// clang-format on
 
 #undef BORVANE_JAVASCRIPT_KEYWORDS
 #undef BORVANE_JAVASCRIPT_TYPES
@@ -132,8 +134,14 @@ WordSet wordSet(QStringView list)
     return set;
 }
 
-const WordSet& keywords(SyntaxLanguage language) { return sets().keywords[static_cast<std::size_t>(language)]; }
+const WordSet& keywords(SyntaxLanguage language)
+{
+    return sets().keywords[static_cast<std::size_t>(language)];
+}
 
-const WordSet& types(SyntaxLanguage language) { return sets().types[static_cast<std::size_t>(language)]; }
+const WordSet& types(SyntaxLanguage language)
+{
+    return sets().types[static_cast<std::size_t>(language)];
+}
 
 } // namespace BorvaneMarkdown::SyntaxTables

@@ -6,9 +6,18 @@ namespace BorvaneMarkdown::SyntaxHighlighter {
 
 namespace {
 
-bool isAnchorPart(const Scanner& s) { return s.isLetter() || s.isNumeric() || s.is(u'-') || s.is(u'_'); }
-bool isWordPart(const Scanner& s) { return s.isLetter() || s.isNumeric() || s.is(u'_') || s.is(u'-'); }
-bool isNumeric(const Scanner& s) { return s.isNumeric(); }
+bool isAnchorPart(const Scanner& s)
+{
+    return s.isLetter() || s.isNumeric() || s.is(u'-') || s.is(u'_');
+}
+bool isWordPart(const Scanner& s)
+{
+    return s.isLetter() || s.isNumeric() || s.is(u'_') || s.is(u'-');
+}
+bool isNumeric(const Scanner& s)
+{
+    return s.isNumeric();
+}
 
 class YamlTokenizer {
 public:
@@ -40,7 +49,7 @@ private:
         if (s.isWhitespace()) {
             s.advance();
         } else if (s.is(u'#') && (s.position() == 0 || s.isSpaceTabOrLineBreak(-1))) {
-            s.advanceToEndOfLine();  // "a#b" is no comment
+            s.advanceToEndOfLine(); // "a#b" is no comment
             add(start, SyntaxScope::comment);
         } else if (s.is(u'"')) {
             s.scanQuotedString(u'"', false);

@@ -29,14 +29,15 @@ void testSyntaxHighlighting()
     heading(QStringLiteral("Syntax highlighting"));
 
     using Language = std::optional<SyntaxLanguage>;
-    checkEqual(QStringLiteral("a swift fence is recognised"), detectLanguage(u"swift"), Language(SyntaxLanguage::swift));
+    checkEqual(
+        QStringLiteral("a swift fence is recognised"), detectLanguage(u"swift"), Language(SyntaxLanguage::swift));
     checkEqual(QStringLiteral("a js fence is recognised"), detectLanguage(u"js"), Language(SyntaxLanguage::javascript));
     checkEqual(QStringLiteral("a fence with attributes is recognised"), detectLanguage(u"python title=example"),
-               Language(SyntaxLanguage::python));
+        Language(SyntaxLanguage::python));
     check(QStringLiteral("a fence with no language is not recognised"), !detectLanguage(u"").has_value());
     check(QStringLiteral("an unknown language is not recognised"), !detectLanguage(u"brainfuck").has_value());
     checkEqual(QStringLiteral("a file extension is recognised"), detectLanguageFromPathExtension(u"swift"),
-               Language(SyntaxLanguage::swift));
+        Language(SyntaxLanguage::swift));
 
     const QString code = QStringLiteral("// a comment\n"
                                         "func greet(name: String) -> String {\n"
@@ -58,13 +59,13 @@ void testSyntaxHighlighting()
 
     using Scope = std::optional<SyntaxScope>;
     checkEqual(QStringLiteral("a comment is a comment"), scopeOf(QStringLiteral("a comment"), code, tokens),
-               Scope(SyntaxScope::comment));
+        Scope(SyntaxScope::comment));
     checkEqual(QStringLiteral("a keyword is a keyword"), scopeOf(QStringLiteral("func"), code, tokens),
-               Scope(SyntaxScope::keyword));
+        Scope(SyntaxScope::keyword));
     checkEqual(QStringLiteral("a string is a string"), scopeOf(QStringLiteral("\"hello\""), code, tokens),
-               Scope(SyntaxScope::string));
-    checkEqual(QStringLiteral("a type is a type"), scopeOf(QStringLiteral("String"), code, tokens),
-               Scope(SyntaxScope::type));
+        Scope(SyntaxScope::string));
+    checkEqual(
+        QStringLiteral("a type is a type"), scopeOf(QStringLiteral("String"), code, tokens), Scope(SyntaxScope::type));
 }
 
 } // namespace BorvaneMarkdown::SelfTest

@@ -18,8 +18,8 @@ template <> struct BorvaneMarkdown::SelfTestValues::EnumName<BorvaneMarkdown::Sy
     static constexpr const char* typeName = "SyntaxScope";
     static QString caseName(SyntaxScope scope)
     {
-        static constexpr std::array<const char*, 7> names = {"plain",    "keyword", "string", "comment",
-                                                            "function", "type",    "number"};
+        static constexpr std::array<const char*, 7> names
+            = {"plain", "keyword", "string", "comment", "function", "type", "number"};
         return QString::fromLatin1(names[static_cast<std::size_t>(scope)]);
     }
 };
