@@ -28,6 +28,10 @@ enum class SyntaxLanguage {
     php
 };
 
+// The language's lookups are free functions, since an enum class has no static
+// members: detectLanguage (from a fence's info string),
+// detectLanguageFromPathExtension, rawValue and syntaxLanguageFromRawValue.
+
 // The language a fence's info string names: its first white-space-separated word
 // (Unicode White_Space, line breaks included), lower-cased and looked up among the
 // fence names ("swift", "py", "c++", "console", ...). The rest of the info string

@@ -66,6 +66,7 @@ void testSyntaxHighlighting()
         Scope(SyntaxScope::string));
     checkEqual(
         QStringLiteral("a type is a type"), scopeOf(QStringLiteral("String"), code, tokens), Scope(SyntaxScope::type));
+    // The checks of the source view's and the rendered view's code colours follow these.
 }
 
 } // namespace BorvaneMarkdown::SelfTest
