@@ -8,12 +8,7 @@ namespace BorvaneMarkdown::SyntaxHighlighter {
 
 namespace {
 
-// The scanners ask these for almost every character: answer ASCII without ICU.
-char32_t scalarOf(QStringView character)
-{
-    return Unicode::firstScalar(character);
-}
-
+// The scanners ask these for almost every character: ASCII is answered without ICU.
 bool isAsciiLetter(char32_t scalar)
 {
     return (scalar >= 'a' && scalar <= 'z') || (scalar >= 'A' && scalar <= 'Z');
@@ -58,7 +53,7 @@ bool Scanner::isLetter(qsizetype offset) const
     const QStringView c = character(offset);
     if (c.isEmpty())
         return false;
-    const char32_t scalar = scalarOf(c);
+    const char32_t scalar = Unicode::firstScalar(c);
     return scalar < 0x80 ? isAsciiLetter(scalar) : Unicode::isAlphabetic(scalar);
 }
 
@@ -67,7 +62,7 @@ bool Scanner::isNumeric(qsizetype offset) const
     const QStringView c = character(offset);
     if (c.isEmpty())
         return false;
-    const char32_t scalar = scalarOf(c);
+    const char32_t scalar = Unicode::firstScalar(c);
     return scalar < 0x80 ? isAsciiDigit(scalar) : Unicode::isNumeric(scalar);
 }
 
@@ -76,7 +71,7 @@ bool Scanner::isWhitespace(qsizetype offset) const
     const QStringView c = character(offset);
     if (c.isEmpty())
         return false;
-    const char32_t scalar = scalarOf(c);
+    const char32_t scalar = Unicode::firstScalar(c);
     return scalar < 0x80 ? (scalar == ' ' || (scalar >= '\t' && scalar <= '\r')) : Unicode::isWhitespace(scalar);
 }
 

@@ -23,7 +23,6 @@ class Scanner {
 public:
     explicit Scanner(QStringView text);
 
-    QStringView text() const { return m_text; }
     qsizetype position() const { return m_index; }
     bool atEnd() const { return m_index >= characterCount(); }
     qsizetype characterCount() const { return static_cast<qsizetype>(m_clusters.size()); }
