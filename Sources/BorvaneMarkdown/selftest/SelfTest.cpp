@@ -31,6 +31,7 @@ constexpr Group groups[] = {
     testFuzzyMatcher,
     testCommandPalette,
     testDirectoryPanel,
+    testSyntaxHighlighting,
 };
 
 } // namespace

@@ -60,5 +60,6 @@ void testDirectoryPanel();
 // The second half of testDirectoryPanel(): making notes and folders in the listed
 // scratch folder `root`, expanding and folding.
 void testDirectoryPanelMakingThings(DirectoryPanel& panel, const QUrl& root);
+void testSyntaxHighlighting();
 
 } // namespace BorvaneMarkdown::SelfTest
