@@ -67,7 +67,9 @@ std::optional<uint> portalColorScheme()
     return ok ? std::optional<uint>(scheme) : std::nullopt;
 }
 
-QPalette forcedPalette(bool dark)
+} // namespace
+
+QPalette lookPalette(bool dark)
 {
     QPalette palette;
     const QColor window = dark ? QColor(0x32, 0x32, 0x32) : QColor(0xEC, 0xEC, 0xEC);
@@ -96,8 +98,6 @@ QPalette forcedPalette(bool dark)
     return palette;
 }
 
-} // namespace
-
 bool systemPrefersDark()
 {
     if (const std::optional<uint> scheme = portalColorScheme(); scheme && *scheme != 0)
@@ -119,7 +119,7 @@ void force(std::optional<bool> dark)
     forcedState() = dark;
     if (dark) {
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-        QApplication::setPalette(forcedPalette(*dark));
+        QApplication::setPalette(lookPalette(*dark));
     } else {
         if (!startup.styleName.isEmpty())
             QApplication::setStyle(QStyleFactory::create(startup.styleName));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPalette>
+
 #include <optional>
 
 namespace BorvaneMarkdown::Appearance {
@@ -14,6 +16,10 @@ bool systemPrefersDark();
 
 // The appearance the application forces on itself, if any.
 std::optional<bool> forcedDark();
+
+// The widget palette of the dark (true) or light (false) look, as force() installs
+// it; a themed panel starts from it so that its controls match its own colours.
+QPalette lookPalette(bool dark);
 
 // Forces the dark (true) or light (false) look with the Fusion style and a matching
 // palette; nullopt restores the style and palette the application started with.

@@ -26,9 +26,15 @@ using Group = void (*)();
 // Every group, in report order.
 constexpr Group groups[] = {
     testColorParsing,
+    testThemeParsing,
+    testTextContrast,
+    testFuzzyMatcher,
     testRendererUsesTheme,
     testRendererRegressions,
     testEmojiShortcodes,
+    testCommandPalette,
+    testDirectoryPanel,
+    testSyntaxHighlighting,
 };
 
 } // namespace

@@ -5,9 +5,14 @@
 #include "selftest/ValueText.h"
 
 #include <QString>
+#include <QUrl>
 
 #include <optional>
 #include <type_traits>
+
+namespace BorvaneMarkdown {
+class DirectoryPanel;
+}
 
 namespace BorvaneMarkdown::SelfTest {
 
@@ -46,8 +51,17 @@ bool isReadable(const Color& foreground, const Color& background);
 
 // The groups, in the order run() calls them.
 void testColorParsing();
+void testThemeParsing();
+void testTextContrast();
+void testFuzzyMatcher();
 void testRendererUsesTheme();
 void testRendererRegressions();
 void testEmojiShortcodes();
+void testCommandPalette();
+void testDirectoryPanel();
+// The second half of testDirectoryPanel(): making notes and folders in the listed
+// scratch folder `root`, expanding and folding.
+void testDirectoryPanelMakingThings(DirectoryPanel& panel, const QUrl& root);
+void testSyntaxHighlighting();
 
 } // namespace BorvaneMarkdown::SelfTest

@@ -1,0 +1,265 @@
+#include "rendering/ThemeManager.h"
+
+#include "platform/Appearance.h"
+#include "platform/ApplicationFolder.h"
+#include "platform/NotificationCenter.h"
+#include "platform/SettingsStore.h"
+
+#include <QCollator>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QStringDecoder>
+
+#include <algorithm>
+
+namespace BorvaneMarkdown {
+
+namespace {
+
+const QString chosenThemeKey = QStringLiteral("BorvaneMarkdown.chosenThemeID");
+const QString appearanceKey = QStringLiteral("BorvaneMarkdown.themeAppearance");
+const QString obsoleteSelectionKey = QStringLiteral("BorvaneMarkdown.selectedThemeID");
+const QString customBackgroundKey = QStringLiteral("BorvaneMarkdown.customBackgroundHex");
+const QString textStyleKey = QStringLiteral("BorvaneMarkdown.textStyle");
+const QString themeExtension = QStringLiteral("ravindel-theme");
+
+std::optional<QString> storedText(const QString& key)
+{
+    const QVariant value = SettingsStore::value(key);
+    if (value.typeId() != QMetaType::QString)
+        return std::nullopt;
+    return value.toString();
+}
+
+// The file name's extension as the file system shows it: what follows the last
+// dot, where a leading dot (a hidden file) starts no extension.
+qsizetype extensionDot(const QString& fileName)
+{
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    return dot > 0 ? dot : -1;
+}
+
+QString nameWithoutExtension(const QString& fileName)
+{
+    const qsizetype dot = extensionDot(fileName);
+    return dot < 0 ? fileName : fileName.left(dot);
+}
+
+bool hasThemeExtension(const QString& fileName)
+{
+    const qsizetype dot = extensionDot(fileName);
+    return dot >= 0 && QStringView(fileName).mid(dot + 1) == themeExtension;
+}
+
+// The bytes of a regular file. A FIFO or device in a themes folder would block the
+// read forever, so only regular files (or links to them) are opened.
+std::optional<QByteArray> readRegularFile(const QString& path, QString* error = nullptr)
+{
+    if (!QFileInfo(path).isFile()) {
+        if (error)
+            *error = QStringLiteral("%1 is not a regular file.").arg(QDir::toNativeSeparators(path));
+        return std::nullopt;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error)
+            *error = file.errorString();
+        return std::nullopt;
+    }
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        if (error)
+            *error = file.errorString();
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+std::optional<QString> decodeUtf8(const QByteArray& bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+// The theme files of a folder in file-name order, so that themes whose names
+// compare equal always end up in the same order; hidden files included, a listing
+// error reads as an empty folder.
+QStringList themeFiles(const QString& folder)
+{
+    QStringList names =
+        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+    names.removeIf([](const QString& name) { return !hasThemeExtension(name); });
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void postChange() { NotificationCenter::shared().post(ThemeManager::didChangeNotification); }
+
+} // namespace
+
+ThemeManager& ThemeManager::shared()
+{
+    static ThemeManager manager = [] {
+        std::optional<QString> builtIn;
+        if (const std::optional<QString> resources = ApplicationFolder::resourcesPath())
+            builtIn = QDir(*resources).filePath(QStringLiteral("Themes"));
+        return ThemeManager(builtIn, userThemesDirectory());
+    }();
+    return manager;
+}
+
+ThemeManager::ThemeManager(std::optional<QString> builtInThemesFolder, QString userThemesFolder)
+    : m_builtInThemesFolder(std::move(builtInThemesFolder))
+    , m_userThemesFolder(std::move(userThemesFolder))
+{
+    reload();
+}
+
+QString ThemeManager::userThemesDirectory()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+        + QStringLiteral("/BorvaneMarkdown/Themes");
+}
+
+std::optional<Theme> ThemeManager::loadTheme(const QUrl& fileURL, const QString& id)
+{
+    const std::optional<QByteArray> bytes = readRegularFile(fileURL.toLocalFile());
+    if (!bytes)
+        return std::nullopt;
+    const std::optional<QString> text = decodeUtf8(*bytes);
+    if (!text)
+        return std::nullopt;
+    ThemeParser::ParseResult parsed = ThemeParser::parse(*text, id, fileURL);
+    if (Theme* theme = std::get_if<Theme>(&parsed))
+        return std::move(*theme);
+    return std::nullopt;
+}
+
+void ThemeManager::reload()
+{
+    std::vector<Theme> themes;
+    auto read = [](const QString& folder, const QString& fileName) {
+        return loadTheme(QUrl::fromLocalFile(QDir(folder).filePath(fileName)), nameWithoutExtension(fileName));
+    };
+    if (m_builtInThemesFolder && QFileInfo(*m_builtInThemesFolder).isDir()) {
+        for (const QString& fileName : themeFiles(*m_builtInThemesFolder)) {
+            if (std::optional<Theme> theme = read(*m_builtInThemesFolder, fileName))
+                themes.push_back(std::move(*theme));
+        }
+    }
+    QDir().mkpath(m_userThemesFolder); // a folder that cannot be made just lists as empty
+    for (const QString& fileName : themeFiles(m_userThemesFolder)) {
+        if (std::optional<Theme> theme = read(m_userThemesFolder, fileName)) {
+            std::erase_if(themes, [&](const Theme& other) { return other.id == theme->id; });
+            themes.push_back(std::move(*theme));
+        }
+    }
+
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(themes.begin(), themes.end(),
+                     [&](const Theme& a, const Theme& b) { return collator.compare(a.name, b.name) < 0; });
+    m_themes = std::move(themes);
+
+    if (SettingsStore::contains(obsoleteSelectionKey))
+        SettingsStore::remove(obsoleteSelectionKey);
+    m_selectedTheme.reset();
+    if (const std::optional<QString> chosen = storedText(chosenThemeKey)) {
+        const auto found = std::find_if(m_themes.begin(), m_themes.end(),
+                                        [&](const Theme& theme) { return theme.id == *chosen; });
+        if (found != m_themes.end())
+            m_selectedTheme = *found;
+    }
+}
+
+void ThemeManager::select(const Theme& theme)
+{
+    m_selectedTheme = theme;
+    SettingsStore::setValue(chosenThemeKey, theme.id);
+    if (appearanceOverride() != AppearanceOverride::system)
+        SettingsStore::setValue(appearanceKey, Theme::appearanceText(theme.appearance));
+    postChange();
+}
+
+void ThemeManager::selectTheme(const QString& id)
+{
+    const auto found =
+        std::find_if(m_themes.begin(), m_themes.end(), [&](const Theme& theme) { return theme.id == id; });
+    if (found != m_themes.end())
+        select(*found);
+}
+
+ThemeManager::ImportResult ThemeManager::importTheme(const QUrl& fileURL)
+{
+    const QString source = fileURL.toLocalFile();
+    const QString id = nameWithoutExtension(QFileInfo(source).fileName());
+    const std::optional<Theme> theme = loadTheme(fileURL, id);
+    if (!theme)
+        return ImportError{ThemeParser::ParseError::unreadable(QStringLiteral("not a valid Ravindel theme file")), {}};
+
+    QDir().mkpath(m_userThemesFolder);
+    QString error;
+    const std::optional<QByteArray> bytes = readRegularFile(source, &error);
+    if (!bytes)
+        return ImportError{std::nullopt, error};
+    // Written beside the target and renamed over it, so a failed copy leaves any
+    // earlier file of that name whole.
+    QSaveFile copy(QDir(m_userThemesFolder).filePath(id + u'.' + themeExtension));
+    if (!copy.open(QIODevice::WriteOnly) || copy.write(*bytes) != bytes->size() || !copy.commit())
+        return ImportError{std::nullopt, copy.errorString()};
+
+    reload();
+    selectTheme(id);
+    return *theme;
+}
+
+ThemeManager::AppearanceOverride ThemeManager::appearanceOverride() const
+{
+    const std::optional<QString> stored = storedText(appearanceKey);
+    if (stored == QStringLiteral("light"))
+        return AppearanceOverride::light;
+    if (stored == QStringLiteral("dark"))
+        return AppearanceOverride::dark;
+    return AppearanceOverride::system;
+}
+
+void ThemeManager::setAppearanceOverride(AppearanceOverride appearanceOverride)
+{
+    QString text = QStringLiteral("system");
+    if (appearanceOverride == AppearanceOverride::light)
+        text = QStringLiteral("light");
+    else if (appearanceOverride == AppearanceOverride::dark)
+        text = QStringLiteral("dark");
+    SettingsStore::setValue(appearanceKey, text);
+    postChange();
+}
+
+Theme::Appearance ThemeManager::effectiveAppearance() const
+{
+    // The desktop's preference comes from the desktop, never from the appearance the
+    // application forces on itself from these very settings.
+    return appearanceInEffect(appearanceOverride(), storedText(customBackgroundKey),
+                              storedText(textStyleKey).value_or(QStringLiteral("auto")),
+                              Appearance::systemPrefersDark());
+}
+
+ThemePalette ThemeManager::effectivePalette() const
+{
+    const Theme theme = resolvedTheme(m_selectedTheme, m_themes, effectiveAppearance());
+    return customizedPalette(theme.palette, storedText(customBackgroundKey),
+                             storedText(textStyleKey).value_or(QStringLiteral("auto")));
+}
+
+ThemePalette ThemeManager::paperPalette() const
+{
+    const Theme theme = resolvedTheme(m_selectedTheme, m_themes, Theme::Appearance::light);
+    return theme.appearance == Theme::Appearance::dark ? paperVariant(theme.palette) : theme.palette;
+}
+
+} // namespace BorvaneMarkdown

@@ -1,0 +1,243 @@
+#include "views/DirectoryTree.h"
+#include "views/DirectoryTreeModel.h"
+
+#include "DirectoryFixtures.h"
+
+#include <QAbstractItemModelTester>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+using namespace BorvaneMarkdown;
+
+namespace {
+
+QStringList names(const DirectoryNode::Children& nodes)
+{
+    QStringList result;
+    for (const auto& node : nodes)
+        result.append(node->name());
+    return result;
+}
+
+const DirectoryNode* find(const DirectoryNode::Children& nodes, const QString& name)
+{
+    for (const auto& node : nodes) {
+        if (node->name() == name)
+            return node.get();
+    }
+    return nullptr;
+}
+
+QUrl url(const QString& path)
+{
+    return QUrl::fromLocalFile(path);
+}
+
+} // namespace
+
+TEST(DirectoryTree, ListsFoldersFirstThenNamesWithoutCaseAndDigitsByValue)
+{
+    struct Case {
+        const char* label;
+        QStringList entries;
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {"dot files and ignored folders left out", {"b.md", ".hidden.md", "Z.md", "a/", "node_modules/"},
+            {"a", "b.md", "Z.md"}},
+        {"digit runs by value", {"note10.md", "note2.md", "Note1.md"}, {"Note1.md", "note2.md", "note10.md"}},
+        {"ignored names are files too, and exact", {"build", "dist", "Build/", "DerivedData/", "Dist.md"},
+            {"Build", "Dist.md"}},
+        {"dot folders left out", {".git/config", "readme.md"}, {"readme.md"}},
+        {"every kind of file listed", {"picture.png", "notes.txt", "Makefile"},
+            {"Makefile", "notes.txt", "picture.png"}},
+        {"folders before files whatever the names", {"a.md", "z/", "B/"}, {"B", "z", "a.md"}},
+    };
+    for (const Case& c : cases) {
+        const QString root = DirectoryFixtures::makeScratchFolder();
+        ASSERT_TRUE(DirectoryFixtures::make(root, c.entries)) << c.label;
+        EXPECT_EQ(names(DirectoryTree::children(url(root))), c.expected) << c.label;
+    }
+}
+
+TEST(DirectoryTree, FillsFoldersAtEveryDepthAndLeavesIgnoredNamesOutThere)
+{
+    const QString root = DirectoryFixtures::makeScratchFolder();
+    ASSERT_TRUE(DirectoryFixtures::make(
+        root, {"a/x.md", "a/node_modules/pkg.json", "a/inner/.secret", "a/inner/y.md", "empty/", "b.md"}));
+    const DirectoryNode::Children top = DirectoryTree::children(url(root));
+    ASSERT_EQ(names(top), (QStringList{"a", "empty", "b.md"}));
+
+    const DirectoryNode* a = find(top, "a");
+    ASSERT_TRUE(a->children());
+    EXPECT_EQ(names(*a->children()), (QStringList{"inner", "x.md"}));
+    EXPECT_EQ(names(*find(*a->children(), "inner")->children()), QStringList{"y.md"});
+    EXPECT_EQ(a->url(), url(root + "/a"));
+    EXPECT_EQ(find(*a->children(), "x.md")->url(), url(root + "/a/x.md"));
+
+    const DirectoryNode* empty = find(top, "empty");
+    EXPECT_TRUE(empty->isDirectory());
+    ASSERT_TRUE(empty->children());
+    EXPECT_TRUE(empty->children()->empty());
+
+    const DirectoryNode* file = find(top, "b.md");
+    EXPECT_FALSE(file->isDirectory());
+    EXPECT_FALSE(file->children()); // absent, not empty
+}
+
+TEST(DirectoryTree, FollowsLinksToFoldersAndSkipsDanglingLinks)
+{
+    const QString outside = DirectoryFixtures::makeScratchFolder();
+    ASSERT_TRUE(DirectoryFixtures::make(outside, {"shared.md", "sub/deep.md"}));
+    const QString root = DirectoryFixtures::makeScratchFolder();
+    ASSERT_TRUE(DirectoryFixtures::make(root, {"real.md"}));
+    ASSERT_TRUE(DirectoryFixtures::link(root, "linked", outside));
+    ASSERT_TRUE(DirectoryFixtures::link(root, "linked.md", root + "/real.md"));
+    ASSERT_TRUE(DirectoryFixtures::link(root, "dangling.md", root + "/nothing-here.md"));
+    ASSERT_TRUE(DirectoryFixtures::link(root, "dangling-folder", root + "/no-folder"));
+
+    const DirectoryNode::Children top = DirectoryTree::children(url(root));
+    EXPECT_EQ(names(top), (QStringList{"linked", "linked.md", "real.md"}));
+    const DirectoryNode* linked = find(top, "linked");
+    ASSERT_TRUE(linked && linked->isDirectory());
+    // The listed location, not the link's target.
+    EXPECT_EQ(linked->url(), url(root + "/linked"));
+    EXPECT_EQ(names(*linked->children()), (QStringList{"sub", "shared.md"}));
+    EXPECT_EQ(find(*linked->children(), "sub")->url(), url(root + "/linked/sub"));
+    EXPECT_FALSE(find(top, "linked.md")->isDirectory());
+}
+
+TEST(DirectoryTree, LinkLoopsFinishAndTheLoopingLinkIsAnEmptyFolder)
+{
+    const QString root = DirectoryFixtures::makeScratchFolder();
+    ASSERT_TRUE(DirectoryFixtures::make(root, {"a/note.md", "x/", "y/"}));
+    ASSERT_TRUE(DirectoryFixtures::link(root + "/a", "up", "..")); // back to the listed folder
+    ASSERT_TRUE(DirectoryFixtures::link(root + "/a", "self", ".")); // to itself
+    ASSERT_TRUE(DirectoryFixtures::link(root, "top", root)); // the listed folder, absolute
+    ASSERT_TRUE(DirectoryFixtures::link(root + "/x", "toY", "../y")); // two folders pointing at
+    ASSERT_TRUE(DirectoryFixtures::link(root + "/y", "toX", "../x")); // each other
+
+    const std::unique_ptr<DirectoryNode> tree = DirectoryTree::makeTree(url(root));
+    ASSERT_TRUE(tree);
+    const DirectoryNode::Children& top = *tree->children();
+    EXPECT_EQ(names(top), (QStringList{"a", "top", "x", "y"}));
+
+    const DirectoryNode* a = find(top, "a");
+    EXPECT_EQ(names(*a->children()), (QStringList{"self", "up", "note.md"}));
+    for (const QString& looping : {QStringLiteral("self"), QStringLiteral("up")}) {
+        const DirectoryNode* node = find(*a->children(), looping);
+        EXPECT_TRUE(node->isDirectory()) << looping.toStdString();
+        ASSERT_TRUE(node->children());
+        EXPECT_TRUE(node->children()->empty()) << looping.toStdString();
+    }
+    EXPECT_TRUE(find(top, "top")->children()->empty());
+
+    // x/toY is entered once (y is no ancestor of it), and y's way back to x is cut.
+    const DirectoryNode* toY = find(*find(top, "x")->children(), "toY");
+    ASSERT_EQ(names(*toY->children()), QStringList{"toX"});
+    EXPECT_TRUE(find(*toY->children(), "toX")->children()->empty());
+    EXPECT_EQ(DirectoryTree::flattened(tree.get()).size(), 12u);
+}
+
+TEST(DirectoryTree, DepthIsCapped)
+{
+    const QString root = DirectoryFixtures::makeScratchFolder();
+    QString chain;
+    for (int level = 0; level < DirectoryTree::maximumDepth + 3; ++level)
+        chain += QStringLiteral("d/");
+    ASSERT_TRUE(DirectoryFixtures::make(root, {chain}));
+
+    const std::unique_ptr<DirectoryNode> tree = DirectoryTree::makeTree(url(root));
+    int depth = 0;
+    const DirectoryNode* node = tree.get();
+    while (node->childCount() > 0) {
+        node = node->child(0);
+        ++depth;
+    }
+    EXPECT_EQ(depth, DirectoryTree::maximumDepth);
+    EXPECT_TRUE(node->isDirectory());
+    EXPECT_TRUE(node->children() && node->children()->empty());
+}
+
+TEST(DirectoryTree, AnUnreadableFolderIsAnEmptyFolder)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "the superuser reads every folder";
+    const QString root = DirectoryFixtures::makeScratchFolder();
+    ASSERT_TRUE(DirectoryFixtures::make(root, {"locked/secret.md"}));
+    ASSERT_TRUE(QFile::setPermissions(root + "/locked", QFileDevice::WriteOwner));
+    const DirectoryNode::Children top = DirectoryTree::children(url(root));
+    QFile::setPermissions(root + "/locked", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    ASSERT_EQ(names(top), QStringList{"locked"});
+    EXPECT_TRUE(top.front()->isDirectory());
+    EXPECT_TRUE(top.front()->children()->empty());
+}
+
+TEST(DirectoryTree, MakeTreeNeedsAnExistingFolder)
+{
+    const QString root = DirectoryFixtures::makeScratchFolder();
+    ASSERT_TRUE(DirectoryFixtures::make(root, {"file.md", "Notes/a.md"}));
+    EXPECT_FALSE(DirectoryTree::makeTree(url(root + "/file.md")));
+    EXPECT_FALSE(DirectoryTree::makeTree(url(root + "/missing")));
+    EXPECT_TRUE(DirectoryTree::children(url(root + "/missing")).empty());
+
+    for (const QString& given : {root + "/Notes", root + "/Notes/"}) {
+        const std::unique_ptr<DirectoryNode> tree = DirectoryTree::makeTree(url(given));
+        ASSERT_TRUE(tree);
+        EXPECT_EQ(tree->name(), QStringLiteral("Notes"));
+        EXPECT_EQ(tree->url(), url(given)); // exactly as given
+        EXPECT_TRUE(tree->isDirectory());
+        EXPECT_EQ(tree->parent(), nullptr);
+        EXPECT_EQ(names(*tree->children()), QStringList{"a.md"});
+    }
+}
+
+TEST(DirectoryTree, FlattenedWalksInPreOrder)
+{
+    const QString root = DirectoryFixtures::makeScratchFolder();
+    ASSERT_TRUE(DirectoryFixtures::make(root, {"a/x.md", "a/inner/y.md", "b.md"}));
+    const std::unique_ptr<DirectoryNode> tree = DirectoryTree::makeTree(url(root));
+    QStringList walked;
+    for (const DirectoryNode* node : DirectoryTree::flattened(tree.get()))
+        walked.append(node->name());
+    EXPECT_EQ(walked, (QStringList{QFileInfo(root).fileName(), "a", "inner", "y.md", "x.md", "b.md"}));
+    EXPECT_TRUE(DirectoryTree::flattened(nullptr).empty());
+}
+
+TEST(DirectoryTreeModel, PassesTheModelTesterAndAnswersByTheBook)
+{
+    const QString root = DirectoryFixtures::makeScratchFolder();
+    ASSERT_TRUE(DirectoryFixtures::make(root, {"a/x.md", "a/inner/y.md", "a/empty/", "b.md", "c.md"}));
+    DirectoryTreeModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.setRoot(DirectoryTree::makeTree(url(root)));
+
+    ASSERT_EQ(model.rowCount(), 3);
+    const QModelIndex a = model.index(0, 0);
+    EXPECT_EQ(model.data(a).toString(), QStringLiteral("a"));
+    EXPECT_EQ(model.data(a, Qt::ToolTipRole).toString(), root + "/a");
+    EXPECT_EQ(model.rowCount(a), 3);
+    const QModelIndex empty = model.index(0, 0, a);
+    EXPECT_EQ(model.data(empty).toString(), QStringLiteral("empty"));
+    EXPECT_TRUE(model.hasChildren(empty)); // an empty folder can still be expanded
+    EXPECT_EQ(model.rowCount(empty), 0);
+    EXPECT_EQ(model.parent(empty), a);
+    EXPECT_EQ(model.indexOf(model.node(empty)), empty);
+
+    const QModelIndex file = model.index(1, 0);
+    EXPECT_FALSE(model.hasChildren(file));
+    EXPECT_TRUE(model.flags(file) & Qt::ItemIsSelectable);
+    EXPECT_FALSE(model.flags(a) & Qt::ItemIsSelectable);
+    EXPECT_FALSE(model.index(3, 0).isValid());
+    EXPECT_FALSE(model.index(0, 1).isValid());
+    EXPECT_EQ(model.node(QModelIndex()), nullptr);
+
+    model.setRoot(DirectoryTree::makeTree(url(root + "/a")));
+    EXPECT_EQ(model.rowCount(), 3);
+    model.setRoot(nullptr);
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_FALSE(model.hasChildren());
+}
