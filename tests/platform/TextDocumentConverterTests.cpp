@@ -105,7 +105,7 @@ TEST(TextDocumentConverter, BlocksTakeTheParagraphStyleOfTheirFirstCharacter)
         EXPECT_DOUBLE_EQ(format.lineHeight(), 145);
         ASSERT_EQ(format.tabPositions().size(), 2);
         EXPECT_EQ(format.tabPositions().at(1).type, QTextOption::RightTab);
-        EXPECT_DOUBLE_EQ(format.tabPositions().at(1).position, 90);
+        EXPECT_DOUBLE_EQ(format.tabPositions().at(1).position, 76); // from the first line's 14-point indent
     }
 }
 

@@ -106,6 +106,39 @@ void AttributedString::addAttributes(TextRange range, const TextAttributes& attr
     modifyAttributes(range, [&](TextAttributes& current) { current.merge(attributes); });
 }
 
+void AttributedString::updateParagraphs(TextRange range, const std::function<void(ParagraphStyle&)>& change)
+{
+    range = clipped(range);
+    if (range.length == 0)
+        return;
+    // Split once at the range's ends, then rebuild the runs inside it in one sweep:
+    // each paragraph part becomes a boundary of its own, and each old run piece
+    // inside it keeps its attributes but the new paragraph style.
+    const std::size_t first = splitAt(range.location);
+    const std::size_t last = splitAt(range.end());
+    std::vector<Boundary> rebuilt;
+    rebuilt.reserve(last - first + 8);
+    std::size_t run = first;
+    qsizetype position = range.location;
+    while (position < range.end()) {
+        const TextRange paragraph = paragraphRange(position);
+        const qsizetype partEnd = std::min(paragraph.end(), range.end());
+        while (run + 1 < last && m_runs[run + 1].start <= position)
+            ++run;
+        ParagraphStyle style = m_runs[run].attributes.paragraphStyle.value_or(ParagraphStyle());
+        change(style);
+        for (std::size_t piece = run; piece < last && m_runs[piece].start < partEnd; ++piece) {
+            Boundary boundary{std::max(m_runs[piece].start, position), m_runs[piece].attributes};
+            boundary.attributes.paragraphStyle = style;
+            rebuilt.push_back(std::move(boundary));
+        }
+        position = partEnd > position ? partEnd : position + 1;
+    }
+    m_runs.erase(m_runs.begin() + static_cast<std::ptrdiff_t>(first), m_runs.begin() + static_cast<std::ptrdiff_t>(last));
+    m_runs.insert(m_runs.begin() + static_cast<std::ptrdiff_t>(first), rebuilt.begin(), rebuilt.end());
+    coalesce(first, first + rebuilt.size());
+}
+
 const TextAttributes& AttributedString::attributes(qsizetype index, TextRange* effectiveRange) const
 {
     static const TextAttributes none;

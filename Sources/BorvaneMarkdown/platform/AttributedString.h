@@ -9,6 +9,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -39,10 +40,12 @@ struct ParagraphStyle {
     friend bool operator==(const ParagraphStyle&, const ParagraphStyle&) = default;
 };
 
-// A picture shown inline at one U+FFFC character, drawn at `size` points.
+// A picture shown inline at one U+FFFC character, drawn at `size` points; one that
+// scales to the line width is drawn at its natural size, scaled down to fit.
 struct TextAttachment {
     QImage image;
     QSizeF size;
+    bool scalesToLineWidth = false;
 };
 
 // The attributes of one run. An absent field means "not set", which merging and
@@ -92,6 +95,12 @@ public:
     void addAttributes(TextRange range, const TextAttributes& attributes);
     // Calls `change` on the attributes of every run piece inside the range.
     template <typename Change> void modifyAttributes(TextRange range, Change change);
+
+    // For every paragraph the range touches: takes the paragraph style found at the
+    // first character of the paragraph's part inside the range (a default style when
+    // there is none), lets `change` act on a copy and sets the copy over that whole
+    // part. One pass over the runs, so a change over the whole text stays linear.
+    void updateParagraphs(TextRange range, const std::function<void(ParagraphStyle&)>& change);
 
     // The attributes at `index` (which must be inside the text) and, when asked, the
     // longest range around it with the same attributes.

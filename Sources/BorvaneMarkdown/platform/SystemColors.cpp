@@ -35,6 +35,8 @@ Pair pairFor(SystemColor which)
     case SystemColor::systemGreen: return {rgb(40, 167, 69), rgb(50, 215, 75)};
     case SystemColor::systemBlue: return {rgb(0, 122, 255), rgb(10, 132, 255)};
     case SystemColor::systemOrange: return {rgb(230, 126, 0), rgb(255, 159, 10)};
+    case SystemColor::systemBrown: return {rgb(162, 132, 94), rgb(172, 142, 104)};
+    case SystemColor::systemGray: return {rgb(142, 142, 147), rgb(152, 152, 157)};
     }
     return {rgb(0, 0, 0), rgb(255, 255, 255)};
 }

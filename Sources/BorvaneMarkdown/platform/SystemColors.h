@@ -20,6 +20,8 @@ enum class SystemColor {
     systemGreen,
     systemBlue,
     systemOrange,
+    systemBrown,
+    systemGray,
 };
 
 namespace SystemColors {

@@ -2,8 +2,11 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextObjectInterface>
+
+#include <algorithm>
 
 namespace BorvaneMarkdown::TextDocumentConverter {
 
@@ -19,9 +22,18 @@ class AttachmentHandler : public QObject, public QTextObjectInterface {
 public:
     using QObject::QObject;
 
-    QSizeF intrinsicSize(QTextDocument*, int, const QTextFormat& format) override
+    QSizeF intrinsicSize(QTextDocument* document, int position, const QTextFormat& format) override
     {
-        return format.property(sizeProperty).toSizeF();
+        TextAttachment attachment;
+        attachment.image = format.property(imageProperty).value<QImage>();
+        attachment.size = format.property(sizeProperty).toSizeF();
+        attachment.scalesToLineWidth = format.property(scalesProperty).toBool();
+        double lineWidth = document->textWidth();
+        if (lineWidth > 0) {
+            const QTextBlockFormat block = document->findBlock(position).blockFormat();
+            lineWidth -= 2 * document->documentMargin() + block.leftMargin() + block.rightMargin();
+        }
+        return attachmentSize(attachment, lineWidth);
     }
 
     void drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int, const QTextFormat& format) override
@@ -61,6 +73,7 @@ QTextCharFormat objectFormat(const TextAttributes& attributes)
     format.setObjectType(attachmentObjectType);
     format.setProperty(imageProperty, attributes.attachment->image);
     format.setProperty(sizeProperty, attributes.attachment->size);
+    format.setProperty(scalesProperty, attributes.attachment->scalesToLineWidth);
     return format;
 }
 
@@ -116,11 +129,23 @@ QTextBlockFormat blockFormat(const ParagraphStyle& style)
     if (!style.tabStops.empty()) {
         QList<QTextOption::Tab> tabs;
         tabs.reserve(static_cast<qsizetype>(style.tabStops.size()));
+        // Stops are measured from the text's leading edge; Qt measures them from where
+        // the line starts, which for the first line is the first-line indent. Lines
+        // with tabs (table rows) are first lines.
         for (const TabStop& stop : style.tabStops)
-            tabs.append(QTextOption::Tab(stop.location, qtTabType(stop.alignment)));
+            tabs.append(QTextOption::Tab(stop.location - style.firstLineHeadIndent, qtTabType(stop.alignment)));
         format.setTabPositions(tabs);
     }
     return format;
+}
+
+QSizeF attachmentSize(const TextAttachment& attachment, double lineWidth)
+{
+    const QSizeF natural = attachment.image.size();
+    if (!attachment.scalesToLineWidth || natural.width() <= 0 || lineWidth <= 0)
+        return attachment.size;
+    const double scale = std::min(lineWidth / natural.width(), 1.0);
+    return QSizeF(natural.width() * scale, natural.height() * scale);
 }
 
 void registerAttachmentHandler(QTextDocument* document)

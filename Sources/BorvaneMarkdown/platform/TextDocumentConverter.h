@@ -15,6 +15,7 @@ namespace BorvaneMarkdown::TextDocumentConverter {
 inline constexpr int attachmentObjectType = QTextFormat::UserObject + 1;
 inline constexpr int imageProperty = QTextFormat::UserProperty + 1;
 inline constexpr int sizeProperty = QTextFormat::UserProperty + 2;
+inline constexpr int scalesProperty = QTextFormat::UserProperty + 3;
 
 // Builds a new, detached document from styled text with every position kept: each
 // LF, CR and U+2029 becomes one block break (a CR LF pair two), every other
@@ -27,8 +28,14 @@ std::unique_ptr<QTextDocument> toTextDocument(const AttributedString& text);
 QTextCharFormat charFormat(const TextAttributes& attributes);
 
 // The block format of a paragraph style. Qt holds one line-height rule per block:
-// a line-height multiple wins over extra line spacing when both are set.
+// a line-height multiple wins over extra line spacing when both are set. Tab stops,
+// measured from the text's leading edge, become positions from the first line's start.
 QTextBlockFormat blockFormat(const ParagraphStyle& style);
+
+// The size an attachment is drawn at on a line `lineWidth` points wide: a picture
+// that scales to the line width gets its natural size times min(lineWidth / its
+// width, 1) when both widths are positive; otherwise the attachment's own size.
+QSizeF attachmentSize(const TextAttachment& attachment, double lineWidth);
 
 // Makes `document` draw attachment objects (idempotent).
 void registerAttachmentHandler(QTextDocument* document);

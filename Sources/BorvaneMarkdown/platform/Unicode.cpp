@@ -2,6 +2,7 @@
 
 #include <unicode/ubrk.h>
 #include <unicode/uchar.h>
+#include <unicode/ustring.h>
 #include <unicode/unorm2.h>
 #include <unicode/utf16.h>
 
@@ -60,30 +61,6 @@ bool isHorizontalWhitespace(char32_t scalar)
     return scalar == '\t' || u_charType(static_cast<UChar32>(scalar)) == U_SPACE_SEPARATOR;
 }
 
-QStringView trimmedHorizontalWhitespace(QStringView text)
-{
-    qsizetype start = 0;
-    qsizetype end = text.size();
-    while (start < end) {
-        const char32_t scalar = firstScalar(text.mid(start, end - start));
-        if (!isHorizontalWhitespace(scalar))
-            break;
-        start += QChar::requiresSurrogates(scalar) ? 2 : 1;
-    }
-    while (end > start) {
-        qsizetype width = 1;
-        char32_t scalar = text[end - 1].unicode();
-        if (text[end - 1].isLowSurrogate() && end - 2 >= start && text[end - 2].isHighSurrogate()) {
-            scalar = QChar::surrogateToUcs4(text[end - 2], text[end - 1]);
-            width = 2;
-        }
-        if (!isHorizontalWhitespace(scalar))
-            break;
-        end -= width;
-    }
-    return text.mid(start, end - start);
-}
-
 bool isHexDigitCharacter(QStringView character)
 {
     if (character.isEmpty())
@@ -112,6 +89,67 @@ bool isNumeric(char32_t scalar)
 }
 
 bool isWhitespace(char32_t scalar) { return u_hasBinaryProperty(static_cast<UChar32>(scalar), UCHAR_WHITE_SPACE); }
+
+bool isLetterMarkOrNumber(char32_t scalar)
+{
+    const uint32_t mask = U_GET_GC_MASK(static_cast<UChar32>(scalar));
+    return (mask & (U_GC_L_MASK | U_GC_M_MASK | U_GC_N_MASK)) != 0;
+}
+
+bool isNewline(char32_t scalar)
+{
+    switch (scalar) {
+    case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x85: case 0x2028: case 0x2029: return true;
+    default: return false;
+    }
+}
+
+namespace {
+
+template <typename Predicate> QStringView trimmed(QStringView text, Predicate strip)
+{
+    qsizetype start = 0;
+    qsizetype end = text.size();
+    while (start < end) {
+        const char32_t scalar = firstScalar(text.mid(start, end - start));
+        if (!strip(scalar))
+            break;
+        start += QChar::requiresSurrogates(scalar) ? 2 : 1;
+    }
+    while (end > start) {
+        qsizetype width = 1;
+        char32_t scalar = text[end - 1].unicode();
+        if (text[end - 1].isLowSurrogate() && end - 2 >= start && text[end - 2].isHighSurrogate()) {
+            scalar = QChar::surrogateToUcs4(text[end - 2], text[end - 1]);
+            width = 2;
+        }
+        if (!strip(scalar))
+            break;
+        end -= width;
+    }
+    return text.mid(start, end - start);
+}
+
+} // namespace
+
+QStringView trimmedWhitespace(QStringView text) { return trimmed(text, isWhitespace); }
+
+QStringView trimmedHorizontalWhitespace(QStringView text) { return trimmed(text, isHorizontalWhitespace); }
+
+QStringView trimmedNewlines(QStringView text) { return trimmed(text, isNewline); }
+
+QString lowercased(QStringView text)
+{
+    if (text.isEmpty())
+        return QString();
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t needed = u_strToLower(nullptr, 0, uchars(text), static_cast<int32_t>(text.size()), "", &status);
+    QString result(needed, Qt::Uninitialized);
+    status = U_ZERO_ERROR;
+    u_strToLower(reinterpret_cast<UChar*>(result.data()), needed, uchars(text), static_cast<int32_t>(text.size()), "",
+                 &status);
+    return U_SUCCESS(status) ? result : text.toString().toLower();
+}
 
 bool canonicallyEquivalent(QStringView a, QStringView b)
 {

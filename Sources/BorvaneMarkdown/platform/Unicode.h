@@ -35,6 +35,20 @@ bool isAlphabetic(char32_t scalar);  // Alphabetic
 bool isNumeric(char32_t scalar);     // Numeric_Type other than None
 bool isWhitespace(char32_t scalar);  // White_Space (includes line breaks)
 
+// General categories L (letters), M (marks) or N (numbers).
+bool isLetterMarkOrNumber(char32_t scalar);
+
+// A line break character: LF, VT, FF, CR, NEL, U+2028 or U+2029.
+bool isNewline(char32_t scalar);
+
+// `text` without White_Space characters (line breaks included) at either end.
+QStringView trimmedWhitespace(QStringView text);
+// `text` without line break characters (isNewline) at either end.
+QStringView trimmedNewlines(QStringView text);
+
+// Full Unicode lower-casing (root locale), which may change the length.
+QString lowercased(QStringView text);
+
 // Whether the two texts are canonically equivalent (equal after NFC
 // normalisation), as the self-test and the fuzzy matcher compare strings.
 bool canonicallyEquivalent(QStringView a, QStringView b);

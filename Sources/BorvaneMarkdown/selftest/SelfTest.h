@@ -54,9 +54,11 @@ void testColorParsing();
 void testThemeParsing();
 void testTextContrast();
 void testFuzzyMatcher();
+void testRendererUsesTheme();
+void testRendererRegressions();
+void testEmojiShortcodes();
 void testCommandPalette();
 void testDirectoryPanel();
-
 // The second half of testDirectoryPanel(): making notes and folders in the listed
 // scratch folder `root`, expanding and folding.
 void testDirectoryPanelMakingThings(DirectoryPanel& panel, const QUrl& root);

@@ -1,4 +1,6 @@
+#include "platform/SystemColors.h"
 #include "rendering/CodeFence.h"
+#include "rendering/Markdown.h"
 #include "rendering/SyntaxHighlighter.h"
 #include "selftest/SelfTest.h"
 #include "selftest/SyntaxEnumNames.h"
@@ -21,6 +23,20 @@ std::optional<SyntaxScope> scopeOf(const QString& word, const QString& code, con
     }
     return std::nullopt;
 }
+
+// The default palette with the syntax colours the checks look for.
+ThemePalette syntaxPalette()
+{
+    ThemePalette palette;
+    palette.syntaxKeyword = SystemColors::color(SystemColor::systemPurple);
+    palette.syntaxString = SystemColors::color(SystemColor::systemGreen);
+    palette.syntaxComment = SystemColors::color(SystemColor::systemBrown);
+    palette.syntaxType = SystemColors::color(SystemColor::systemOrange);
+    palette.codeText = SystemColors::color(SystemColor::systemGray);
+    return palette;
+}
+
+const QString fenceSample = QStringLiteral("```swift\nlet answer = 42\n```");
 
 } // namespace
 
@@ -66,7 +82,13 @@ void testSyntaxHighlighting()
         Scope(SyntaxScope::string));
     checkEqual(
         QStringLiteral("a type is a type"), scopeOf(QStringLiteral("String"), code, tokens), Scope(SyntaxScope::type));
-    // The checks of the source view's and the rendered view's code colours follow these.
+
+    const ThemePalette palette = syntaxPalette();
+    MarkdownRenderer renderer(QUrl::fromLocalFile(QStringLiteral("/tmp")), 15, palette, false);
+    const RenderedDocument rendered = renderer.render(fenceSample);
+    const qsizetype number = rendered.attributed.string().indexOf(QStringLiteral("42"));
+    check(QStringLiteral("the rendered view colours a number"),
+          number >= 0 && rendered.attributed.attributes(number).foreground == palette.syntaxNumber);
 }
 
 } // namespace BorvaneMarkdown::SelfTest

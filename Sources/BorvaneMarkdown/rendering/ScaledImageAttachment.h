@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/AttributedString.h"
+
+#include <QImage>
+#include <QSizeF>
+
+#include <memory>
+
+namespace BorvaneMarkdown::ScaledImageAttachment {
+
+// Pictures wider than this are stored at this width (the size used where no line
+// width is known).
+inline constexpr double maximumStoredWidth = 640;
+
+// An inline picture: stored at its natural size, at most maximumStoredWidth wide,
+// and drawn scaled down to the line width when it does not fit, never enlarged
+// (TextDocumentConverter::attachmentSize).
+std::shared_ptr<const TextAttachment> make(const QImage& image);
+
+} // namespace BorvaneMarkdown::ScaledImageAttachment

@@ -1,0 +1,176 @@
+#include "rendering/EmojiShortcodes.h"
+#include "rendering/Markdown.h"
+#include "selftest/SelfTest.h"
+
+#include <cmath>
+
+namespace BorvaneMarkdown::SelfTest {
+
+namespace {
+
+const QString webAddress = QStringLiteral("https://borvane.example/markdown");
+
+RenderedDocument renderSample(const QString& markdown, const ThemePalette& palette)
+{
+    MarkdownRenderer renderer(QUrl::fromLocalFile(QStringLiteral("/tmp")), 15, palette, false);
+    return renderer.render(markdown);
+}
+
+std::optional<qsizetype> positionOf(const RenderedDocument& document, const QString& piece)
+{
+    const qsizetype position = document.attributed.string().indexOf(piece);
+    return position >= 0 ? std::optional<qsizetype>(position) : std::nullopt;
+}
+
+std::optional<Color> colorAt(const RenderedDocument& document, qsizetype position)
+{
+    if (position < 0 || position >= document.attributed.length())
+        return std::nullopt;
+    return document.attributed.attributes(position).foreground;
+}
+
+bool same(const std::optional<Color>& actual, const Color& expected)
+{
+    return actual && std::abs(actual->red - expected.red) < 0.01 && std::abs(actual->green - expected.green) < 0.01
+        && std::abs(actual->blue - expected.blue) < 0.01;
+}
+
+ThemePalette themeSamplePalette()
+{
+    ThemePalette palette;
+    palette.background = Color::sRGB(0.1, 0.2, 0.3);
+    palette.text = Color::sRGB(0.8, 0.8, 0.8);
+    palette.heading = Color::sRGB(0.95, 0.77, 0.36);
+    palette.link = Color::sRGB(0.4, 0.68, 0.9);
+    palette.codeBackground = Color::sRGB(0.05, 0.05, 0.05);
+    palette.codeText = Color::sRGB(0.9, 0.6, 0.5);
+    palette.blockquote = Color::sRGB(0.65, 0.65, 0.65);
+    palette.separator = Color::sRGB(0.3, 0.3, 0.3);
+    return palette;
+}
+
+// A literal as the check names show it: in double quotes, each LF as "\n".
+QString shownLiteral(const QString& text) { return u'"' + QString(text).replace(u'\n', QStringLiteral("\\n")) + u'"'; }
+
+} // namespace
+
+void testRendererUsesTheme()
+{
+    heading(QStringLiteral("Renderer applies the theme palette"));
+    const ThemePalette palette = themeSamplePalette();
+    const QString themeSample = QStringList{
+        QStringLiteral("# Title"), QString(), QStringLiteral("Body text with a [link](") + webAddress + QStringLiteral(")."),
+        QString(), QStringLiteral("> A quote."), QString(), QStringLiteral("```swift"), QStringLiteral("let x = 1"),
+        QStringLiteral("```"), QString(), QStringLiteral("- [ ] task"), QStringLiteral("- [x] done"),
+    }.join(u'\n');
+    const RenderedDocument document = renderSample(themeSample, palette);
+
+    checkEqual(QStringLiteral("one heading found"), static_cast<qint64>(document.headings.size()), 1);
+    checkEqual(QStringLiteral("heading title"),
+               document.headings.empty() ? std::nullopt : std::optional<QString>(document.headings.front().title),
+               std::optional<QString>(QStringLiteral("Title")));
+    check(QStringLiteral("heading uses theme heading color"), same(colorAt(document, 0), palette.heading));
+
+    const std::optional<qsizetype> link = positionOf(document, QStringLiteral("link"));
+    check(QStringLiteral("link text found"), link.has_value());
+    if (link)
+        check(QStringLiteral("link uses theme link color"), same(colorAt(document, *link), palette.link));
+    const std::optional<qsizetype> quote = positionOf(document, QStringLiteral("A quote."));
+    check(QStringLiteral("blockquote text found"), quote.has_value());
+    if (quote)
+        check(QStringLiteral("blockquote uses theme blockquote color"), same(colorAt(document, *quote), palette.blockquote));
+    const std::optional<qsizetype> code = positionOf(document, QStringLiteral("let x = 1"));
+    check(QStringLiteral("code block text found"), code.has_value());
+    if (code) {
+        check(QStringLiteral("code block uses theme code background"),
+              same(document.attributed.attributes(*code).background, palette.codeBackground));
+        check(QStringLiteral("code block keyword uses the syntax keyword colour"),
+              same(colorAt(document, *code), palette.syntaxKeyword));
+    }
+    const QString& text = document.attributed.string();
+    check(QStringLiteral("task list renders a checkbox"), text.contains(u'\u2610') && text.contains(u'\u2611'));
+
+    const QString paragraphSample = QStringList{
+        QStringLiteral("```swift"), QStringLiteral("struct Document: Identifiable {"), QStringLiteral("    let id: UUID"),
+        QStringLiteral("    var title: String"), QStringLiteral("}"), QStringLiteral("```"),
+    }.join(u'\n');
+    const RenderedDocument paragraphs = renderSample(paragraphSample, palette);
+    std::vector<ParagraphStyle> styles;
+    for (qsizetype position = 0; position < paragraphs.attributed.length();) {
+        const TextRange paragraph = paragraphs.attributed.paragraphRange(position);
+        if (const std::optional<ParagraphStyle>& style = paragraphs.attributed.attributes(paragraph.location).paragraphStyle)
+            styles.push_back(*style);
+        position = paragraph.end() > position ? paragraph.end() : position + 1;
+    }
+    auto allShare = [&](auto field) {
+        return std::all_of(styles.begin(), styles.end(), [&](const ParagraphStyle& style) {
+            return field(style) == field(styles.front());
+        });
+    };
+    check(QStringLiteral("code block has several paragraphs"), styles.size() > 3);
+    check(QStringLiteral("code block paragraphs share one indent"),
+          allShare([](const ParagraphStyle& style) { return style.headIndent; }));
+    check(QStringLiteral("code block paragraphs share one first-line indent"),
+          allShare([](const ParagraphStyle& style) { return style.firstLineHeadIndent; }));
+    check(QStringLiteral("code block stays inside the text container"),
+          std::all_of(styles.begin(), styles.end(), [](const ParagraphStyle& style) { return style.tailIndent == 0; }));
+
+    const QString indentedSample = QStringList{
+        QStringLiteral("```swift"), QStringLiteral("let a = 1"), QStringLiteral("    let b = 2"), QStringLiteral("```"),
+    }.join(u'\n');
+    const RenderedDocument indented = renderSample(indentedSample, palette);
+    for (const QString& line : {QStringLiteral("let a = 1"), QStringLiteral("let b = 2")}) {
+        const std::optional<qsizetype> at = positionOf(indented, line);
+        check(QStringLiteral("code text '") + line + QStringLiteral("' carries the background colour"),
+              at && indented.attributed.attributes(*at).background.has_value());
+    }
+}
+
+void testRendererRegressions()
+{
+    heading(QStringLiteral("Renderer release regressions"));
+    const ThemePalette defaults;
+    for (const QString& input : {QString(), QStringLiteral(">\n"), QStringLiteral("> <!-- comment -->\n"),
+                                 QStringLiteral("> >\n"), QStringLiteral("#\n\n>\n")}) {
+        const RenderedDocument document = renderSample(input, defaults);
+        check(QStringLiteral("empty or comment-only blocks render safely: ") + shownLiteral(input),
+              document.attributed.string().trimmed().isEmpty());
+    }
+
+    const RenderedDocument afterQuote = renderSample(QStringLiteral(">\n\nContent after the empty quote."), defaults);
+    check(QStringLiteral("content after an empty quote is preserved"),
+          afterQuote.attributed.string().contains(QStringLiteral("Content after the empty quote.")));
+
+    ThemePalette linkPalette;
+    linkPalette.link = Color::sRGB(0.1, 0.5, 0.9);
+    linkPalette.heading = Color::sRGB(0.7, 0.3, 0.1);
+    linkPalette.blockquote = Color::sRGB(0.2, 0.6, 0.3);
+    const RenderedDocument links = renderSample(QStringLiteral("# Heading [heading link](") + webAddress
+                                                    + QStringLiteral(")\n\n> Quote [quote link](") + webAddress
+                                                    + QStringLiteral(")\n"),
+                                                linkPalette);
+    for (const QString& text : {QStringLiteral("heading link"), QStringLiteral("quote link")}) {
+        const std::optional<qsizetype> at = positionOf(links, text);
+        check(text + QStringLiteral(" keeps its link color"), at && colorAt(links, *at) == linkPalette.link);
+    }
+
+    const RenderedDocument table = renderSample(
+        QStringLiteral("| Feature | Shortcut |\n| :--- | ---: |\n| Find | \u2318F |\n"), defaults);
+    check(QStringLiteral("table header is present"), table.attributed.string().contains(QStringLiteral("Feature\tShortcut")));
+    check(QStringLiteral("table body is present"), table.attributed.string().contains(QStringLiteral("Find\t\u2318F")));
+    if (const std::optional<qsizetype> feature = positionOf(table, QStringLiteral("Feature"))) {
+        const std::optional<Font>& font = table.attributed.attributes(*feature).font;
+        check(QStringLiteral("table header is bold"), font && font->isBold());
+    }
+}
+
+void testEmojiShortcodes()
+{
+    heading(QStringLiteral("Emoji shortcodes"));
+    const QHash<QString, QString>& map = EmojiShortcodes::map();
+    check(QStringLiteral("known shortcode resolves"), map.value(QStringLiteral("smile")) == QStringLiteral("\U0001F604"));
+    check(QStringLiteral("plus shortcode resolves"), map.value(QStringLiteral("+1")) == QStringLiteral("\U0001F44D"));
+    check(QStringLiteral("unknown shortcode absent"), !map.contains(QStringLiteral("definitely_not_an_emoji")));
+}
+
+} // namespace BorvaneMarkdown::SelfTest
