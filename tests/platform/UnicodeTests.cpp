@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unicode/ubrk.h>
+
 using namespace BorvaneMarkdown;
 
 TEST(Unicode, GraphemeClustersAreUserPerceivedCharactersInUtf16Units)
@@ -64,4 +66,35 @@ TEST(Unicode, CanonicalEquivalenceComparesComposedAndDecomposedForms)
     EXPECT_TRUE(Unicode::canonicallyEquivalent(u"", u""));
     EXPECT_FALSE(Unicode::canonicallyEquivalent(u"cafe", u"caf\u00E9"));
     EXPECT_FALSE(Unicode::canonicallyEquivalent(u"\uFB01", u"fi")); // compatibility only, not canonical
+}
+
+// The ASCII shortcut must cut exactly where ICU cuts, whatever surrounds it.
+TEST(Unicode, GraphemeClustersAgreeWithIcuOnMixedText)
+{
+    const QString pieces[] = {QStringLiteral("a"), QStringLiteral("\r"), QStringLiteral("\n"), QStringLiteral("\r\n"),
+                              QStringLiteral("\u0301"), QStringLiteral("\u200D"), QStringLiteral("\U0001F469"),
+                              QStringLiteral("\U0001F3FD"), QStringLiteral("\U0001F1E9"), QStringLiteral("\u0915\u094D"),
+                              QStringLiteral("\u0600"), QStringLiteral("\uFE0F"), QStringLiteral(" "),
+                              QStringLiteral("\t"), QStringLiteral("\u00e9"), QString(QChar(0xD800))};
+    std::uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    for (int round = 0; round < 3000; ++round) {
+        QString text;
+        const int length = static_cast<int>(next() % 12);
+        for (int k = 0; k < length; ++k)
+            text += pieces[next() % std::size(pieces)];
+        // Reference: ICU over the whole text, one cluster after another.
+        std::vector<TextRange> reference;
+        UErrorCode status = U_ZERO_ERROR;
+        UBreakIterator* iterator = ubrk_open(UBRK_CHARACTER, "", reinterpret_cast<const UChar*>(text.utf16()),
+                                             static_cast<int32_t>(text.size()), &status);
+        ASSERT_TRUE(U_SUCCESS(status));
+        int32_t start = ubrk_first(iterator);
+        for (int32_t end = ubrk_next(iterator); end != UBRK_DONE; end = ubrk_next(iterator)) {
+            reference.push_back({start, end - start});
+            start = end;
+        }
+        ubrk_close(iterator);
+        ASSERT_EQ(Unicode::graphemeClusters(text), reference) << round;
+    }
 }

@@ -31,27 +31,60 @@ bool isAsciiHexDigit(char32_t scalar)
 
 } // namespace
 
-std::vector<TextRange> graphemeClusters(QStringView text)
+namespace {
+
+bool isAscii(QChar c) { return c.unicode() < 0x80; }
+
+// ICU's clusters of `segment`, shifted by `offset`, appended to `clusters`.
+void appendIcuClusters(QStringView segment, qsizetype offset, std::vector<TextRange>& clusters)
 {
-    std::vector<TextRange> clusters;
-    if (text.isEmpty())
-        return clusters;
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<UBreakIterator, BreakIteratorCloser> iterator(
-        ubrk_open(UBRK_CHARACTER, "", uchars(text), static_cast<int32_t>(text.size()), &status));
+        ubrk_open(UBRK_CHARACTER, "", uchars(segment), static_cast<int32_t>(segment.size()), &status));
     if (U_FAILURE(status) || !iterator) {
         // ICU could not start: fall back to one cluster per code point.
-        for (qsizetype i = 0; i < text.size();) {
-            const qsizetype width = (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ? 2 : 1;
-            clusters.push_back({i, width});
+        for (qsizetype i = 0; i < segment.size();) {
+            const bool pair = segment[i].isHighSurrogate() && i + 1 < segment.size() && segment[i + 1].isLowSurrogate();
+            const qsizetype width = pair ? 2 : 1;
+            clusters.push_back({offset + i, width});
             i += width;
         }
-        return clusters;
+        return;
     }
     int32_t start = ubrk_first(iterator.get());
     for (int32_t end = ubrk_next(iterator.get()); end != UBRK_DONE; end = ubrk_next(iterator.get())) {
-        clusters.push_back({start, end - start});
+        clusters.push_back({offset + start, end - start});
         start = end;
+    }
+}
+
+} // namespace
+
+std::vector<TextRange> graphemeClusters(QStringView text)
+{
+    // Between two ASCII characters there is always a cluster boundary, except inside
+    // CR LF (no extender, joiner or prepended mark is ASCII). So only the stretches
+    // around non-ASCII text need ICU; ASCII text, most of any document, is cut here
+    // directly, which is several times faster.
+    std::vector<TextRange> clusters;
+    clusters.reserve(static_cast<std::size_t>(text.size()));
+    const qsizetype size = text.size();
+    qsizetype i = 0;
+    while (i < size) {
+        if (isAscii(text[i]) && (i + 1 >= size || isAscii(text[i + 1]))) {
+            const qsizetype width = (text[i] == u'\r' && i + 1 < size && text[i + 1] == u'\n') ? 2 : 1;
+            clusters.push_back({i, width});
+            i += width;
+            continue;
+        }
+        // A stretch that needs ICU: from here up to the next boundary between two
+        // ASCII characters that are not CR LF.
+        qsizetype end = i + 1;
+        while (end < size && !(isAscii(text[end - 1]) && isAscii(text[end])
+                               && !(text[end - 1] == u'\r' && text[end] == u'\n')))
+            ++end;
+        appendIcuClusters(text.mid(i, end - i), i, clusters);
+        i = end;
     }
     return clusters;
 }
