@@ -29,7 +29,15 @@ constexpr Group groups[] = {
     testThemeParsing,
     testTextContrast,
     testFuzzyMatcher,
+    testMinimapModel,
     testCommandPalette,
+    testHeadingSidebar,
+    testTabBar,
+    testStatusBar,
+    testPaneControls,
+    testDocumentDivider,
+    testMinimapGrip,
+    testZoomControl,
 };
 
 } // namespace

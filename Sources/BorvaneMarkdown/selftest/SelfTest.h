@@ -49,6 +49,14 @@ void testColorParsing();
 void testThemeParsing();
 void testTextContrast();
 void testFuzzyMatcher();
+void testMinimapModel();
 void testCommandPalette();
+void testHeadingSidebar();
+void testTabBar();
+void testStatusBar();
+void testPaneControls();
+void testDocumentDivider();
+void testMinimapGrip();
+void testZoomControl();
 
 } // namespace BorvaneMarkdown::SelfTest
