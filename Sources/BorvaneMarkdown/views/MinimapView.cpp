@@ -1,10 +1,7 @@
 #include "views/MinimapView.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QTextDocument>
-#include <QTextEdit>
 
 #include <algorithm>
 #include <cmath>
@@ -32,12 +29,19 @@ void MinimapView::updateFrom(const QTextEdit* textView, const ThemePalette& pale
 {
     m_palette = palette;
     m_lines = MinimapModel::lines(textView);
-    double height = 1;
-    if (textView) {
-        if (QAbstractTextDocumentLayout* layout = textView->document()->documentLayout())
-            height = layout->documentSize().height();
+    // The used height: from the top of the first laid-out line to the bottom of the
+    // last, without the document's margins (an empty text uses none).
+    double top = 0;
+    double bottom = 0;
+    bool found = false;
+    for (const MinimapLine& line : m_lines) {
+        if (line.rect.height() <= 0)
+            continue;
+        top = found ? std::min(top, line.rect.top()) : line.rect.top();
+        bottom = found ? std::max(bottom, line.rect.bottom()) : line.rect.bottom();
+        found = true;
     }
-    m_documentHeight = std::max(height, 1.0);
+    m_documentHeight = std::max(bottom - top, 1.0);
     update();
 }
 

@@ -34,9 +34,10 @@ public:
     // The document fraction 0...1 from the top that the user pressed or dragged to.
     std::function<void(double fraction)> onScrub;
 
-    // Stores the palette and reads the rows and the laid-out height (at least 1) of
-    // the text view's document, completing its layout; then redraws. Re-reads the
-    // whole layout, so call it only while the strip is shown.
+    // Stores the palette and reads the rows of the text view's document (completing
+    // its layout) and their used height: from the top of the first laid-out line to
+    // the bottom of the last, at least 1. Then redraws. Re-reads the whole layout, so
+    // call it only while the strip is shown.
     void updateFrom(const QTextEdit* textView, const ThemePalette& palette);
     // Stores the palette and redraws.
     void apply(const ThemePalette& palette);
