@@ -32,15 +32,14 @@ TEST_P(WindowComponentGroups, EveryCheckPasses)
     EXPECT_EQ(lines.size(), GetParam().checks + 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Groups, WindowComponentGroups,
+INSTANTIATE_TEST_SUITE_P(Groups, WindowComponentGroups,
     ::testing::Values(GroupCase{"Minimap model", SelfTest::testMinimapModel, 17},
-                      GroupCase{"Heading sidebar layout", SelfTest::testHeadingSidebar, 28},
-                      GroupCase{"Tab bar", SelfTest::testTabBar, 5}, GroupCase{"Status bar", SelfTest::testStatusBar, 6},
-                      GroupCase{"Pane controls", SelfTest::testPaneControls, 8},
-                      GroupCase{"Document divider", SelfTest::testDocumentDivider, 14},
-                      GroupCase{"Minimap grip", SelfTest::testMinimapGrip, 5},
-                      GroupCase{"Zoom control", SelfTest::testZoomControl, 3}),
+        GroupCase{"Heading sidebar layout", SelfTest::testHeadingSidebar, 28},
+        GroupCase{"Tab bar", SelfTest::testTabBar, 5}, GroupCase{"Status bar", SelfTest::testStatusBar, 6},
+        GroupCase{"Pane controls", SelfTest::testPaneControls, 8},
+        GroupCase{"Document divider", SelfTest::testDocumentDivider, 14},
+        GroupCase{"Minimap grip", SelfTest::testMinimapGrip, 5},
+        GroupCase{"Zoom control", SelfTest::testZoomControl, 3}),
     [](const ::testing::TestParamInfo<GroupCase>& info) {
         std::string name;
         for (const char* c = info.param.heading; *c; ++c) {

@@ -9,10 +9,10 @@
 #include <QDir>
 #include <QImage>
 #include <QMouseEvent>
-#include <QWidget>
 #include <QResizeEvent>
 #include <QTextEdit>
 #include <QUrl>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -47,14 +47,17 @@ inline void layOutUnshown(QTextEdit& view)
 
 // Delivers a mouse event at `position` (widget coordinates) as the window would.
 inline void sendMouse(QWidget* widget, QEvent::Type type, const QPointF& position,
-                      Qt::MouseButton button = Qt::LeftButton, Qt::MouseButtons buttons = Qt::LeftButton)
+    Qt::MouseButton button = Qt::LeftButton, Qt::MouseButtons buttons = Qt::LeftButton)
 {
     const QPointF scene = widget->mapTo(widget->window(), position);
     QMouseEvent event(type, position, scene, widget->mapToGlobal(position), button, buttons, Qt::NoModifier);
     QCoreApplication::sendEvent(widget, &event);
 }
 
-inline void press(QWidget* widget, const QPointF& position) { sendMouse(widget, QEvent::MouseButtonPress, position); }
+inline void press(QWidget* widget, const QPointF& position)
+{
+    sendMouse(widget, QEvent::MouseButtonPress, position);
+}
 inline void drag(QWidget* widget, const QPointF& position)
 {
     sendMouse(widget, QEvent::MouseMove, position, Qt::NoButton, Qt::LeftButton);
@@ -81,7 +84,7 @@ inline QColor over(const Color& colour, const Color& background)
 {
     const double a = colour.alpha;
     return Color::sRGB(colour.red * a + background.red * (1 - a), colour.green * a + background.green * (1 - a),
-                       colour.blue * a + background.blue * (1 - a))
+        colour.blue * a + background.blue * (1 - a))
         .toQColor();
 }
 
@@ -107,7 +110,8 @@ inline bool containsInk(const QImage& image, const QRect& area, const QColor& in
     for (int y = clipped.top(); y <= clipped.bottom(); ++y) {
         for (int x = clipped.left(); x <= clipped.right(); ++x) {
             const QColor pixel = image.pixelColor(x, y);
-            if (colourDistance(pixel, background) >= needed && colourDistance(pixel, ink) < colourDistance(pixel, background))
+            if (colourDistance(pixel, background) >= needed
+                && colourDistance(pixel, ink) < colourDistance(pixel, background))
                 return true;
         }
     }

@@ -2,6 +2,8 @@
 
 #include "views/HeadingSidebar.h"
 
+#include <QTextDocument>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -24,6 +26,17 @@ double measured(const QString& title, int level, double width)
     return label->sizeForWidth(width).height();
 }
 
+// The text a tooltip shows, read the way Qt reads it.
+QString shownToolTip(const QWidget& widget)
+{
+    const QString tip = widget.toolTip();
+    if (!Qt::mightBeRichText(tip))
+        return tip;
+    QTextDocument document;
+    document.setHtml(tip);
+    return document.toPlainText();
+}
+
 TEST(HeadingSidebarLayout, LongHeadingText)
 {
     // Four code points make the technologist, joined by a zero-width joiner.
@@ -37,8 +50,7 @@ TEST(HeadingSidebarLayout, TitleStyleByLevel)
         const AttributedString title = HeadingSidebarLayout::attributedTitle(QStringLiteral("Title"), level);
         const TextAttributes& attributes = title.attributes(0);
         ASSERT_TRUE(attributes.font.has_value());
-        EXPECT_EQ(*attributes.font,
-                  Font::system(12, level < 3 ? Font::Weight::medium : Font::Weight::regular))
+        EXPECT_EQ(*attributes.font, Font::system(12, level < 3 ? Font::Weight::medium : Font::Weight::regular))
             << level;
         ASSERT_TRUE(attributes.paragraphStyle.has_value());
         EXPECT_EQ(attributes.paragraphStyle->lineSpacing, 2.0);
@@ -49,8 +61,8 @@ TEST(HeadingSidebarLayout, TitleStyleByLevel)
 
 TEST(HeadingSidebarLayout, IndentsByClampedLevel)
 {
-    const std::vector<std::pair<int, double>> cases = {{-3, 10}, {0, 10}, {1, 10}, {2, 22}, {3, 34},
-                                                       {6, 70},  {7, 70}, {9, 70}};
+    const std::vector<std::pair<int, double>> cases
+        = {{-3, 10}, {0, 10}, {1, 10}, {2, 22}, {3, 34}, {6, 70}, {7, 70}, {9, 70}};
     for (const auto& [level, indent] : cases)
         EXPECT_EQ(HeadingSidebarLayout::titleIndent(level), indent) << level;
 }
@@ -68,8 +80,10 @@ TEST(HeadingSidebarLayout, RowHeightsMeasureTheTitleAtTheCellsWidth)
         }
     }
     // Narrow columns wrap the long heading over more lines.
-    EXPECT_GT(HeadingSidebarLayout::rowHeight(longHeading, 6, 140), HeadingSidebarLayout::rowHeight(longHeading, 6, 340));
-    EXPECT_GT(HeadingSidebarLayout::rowHeight(longHeading, 1, 140), HeadingSidebarLayout::rowHeight(longHeading, 1, 600));
+    EXPECT_GT(
+        HeadingSidebarLayout::rowHeight(longHeading, 6, 140), HeadingSidebarLayout::rowHeight(longHeading, 6, 340));
+    EXPECT_GT(
+        HeadingSidebarLayout::rowHeight(longHeading, 1, 140), HeadingSidebarLayout::rowHeight(longHeading, 1, 600));
     EXPECT_EQ(HeadingSidebarLayout::rowHeight(longHeading, 1, 2000), 30.0);
 }
 
@@ -77,14 +91,15 @@ TEST(HeadingSidebarLayout, OutOfRangeLevelsIndentLikeTheNearestLevel)
 {
     for (double column : {140.0, 220.0}) {
         EXPECT_EQ(HeadingSidebarLayout::rowHeight(longHeading, 0, column),
-                  HeadingSidebarLayout::rowHeight(longHeading, 1, column));
+            HeadingSidebarLayout::rowHeight(longHeading, 1, column));
         EXPECT_EQ(HeadingSidebarLayout::rowHeight(longHeading, 9, column),
-                  HeadingSidebarLayout::rowHeight(longHeading, 6, column));
+            HeadingSidebarLayout::rowHeight(longHeading, 6, column));
     }
     // Level 6 in a 100-point column measures at the 24-point minimum, not at 20.
     EXPECT_EQ(HeadingSidebarLayout::rowHeight(longHeading, 6, 100),
-              std::max(std::ceil(measured(longHeading, 6, 24)) + 12, 30.0));
-    EXPECT_EQ(HeadingSidebarLayout::rowHeight(longHeading, 6, 100), HeadingSidebarLayout::rowHeight(longHeading, 6, 80));
+        std::max(std::ceil(measured(longHeading, 6, 24)) + 12, 30.0));
+    EXPECT_EQ(
+        HeadingSidebarLayout::rowHeight(longHeading, 6, 100), HeadingSidebarLayout::rowHeight(longHeading, 6, 80));
 }
 
 TEST(HeadingTitleLabel, WrapsAtWordsAndBreaksWordsTooLongForALine)
@@ -131,13 +146,12 @@ TEST_P(HeadingCellLayout, LabelSitsInsideItsRowAndShowsAllText)
 }
 
 INSTANTIATE_TEST_SUITE_P(WidthsAndLevels, HeadingCellLayout,
-                         ::testing::Values(CellCase{140, 1}, CellCase{140, 3}, CellCase{140, 6}, CellCase{220, 1},
-                                           CellCase{220, 2}, CellCase{220, 6}, CellCase{340, 1}, CellCase{340, 4},
-                                           CellCase{340, 6}, CellCase{100, 6}, CellCase{60, 6}, CellCase{140, 0},
-                                           CellCase{140, 9}),
-                         [](const ::testing::TestParamInfo<CellCase>& info) {
-                             return "W" + std::to_string(info.param.width) + "L" + std::to_string(info.param.level);
-                         });
+    ::testing::Values(CellCase{140, 1}, CellCase{140, 3}, CellCase{140, 6}, CellCase{220, 1}, CellCase{220, 2},
+        CellCase{220, 6}, CellCase{340, 1}, CellCase{340, 4}, CellCase{340, 6}, CellCase{100, 6}, CellCase{60, 6},
+        CellCase{140, 0}, CellCase{140, 9}),
+    [](const ::testing::TestParamInfo<CellCase>& info) {
+        return "W" + std::to_string(info.param.width) + "L" + std::to_string(info.param.level);
+    });
 
 TEST(HeadingCell, LowAndNarrowCellsNeverGiveNegativeSizes)
 {
@@ -157,7 +171,7 @@ TEST(HeadingCell, ConfigureSetsLevelTooltipAndColours)
     cell.resize(220, 30);
     cell.configure(QStringLiteral("Lists"), 3, palette);
     EXPECT_EQ(cell.headingLevel(), 3);
-    EXPECT_EQ(cell.titleLabel()->toolTip(), QStringLiteral("Lists"));
+    EXPECT_EQ(shownToolTip(*cell.titleLabel()), QStringLiteral("Lists"));
     EXPECT_EQ(cell.titleLabel()->attributedText(), HeadingSidebarLayout::attributedTitle(QStringLiteral("Lists"), 3));
     EXPECT_EQ(cell.normalTextColor(), palette.text.withAlpha(0.92).toQColor());
     EXPECT_EQ(cell.titleLabel()->textColor(), cell.normalTextColor());
@@ -171,6 +185,14 @@ TEST(HeadingCell, ConfigureSetsLevelTooltipAndColours)
     EXPECT_EQ(cell.titleLabel()->textColor(), palette.text.withAlpha(0.92).toQColor());
     EXPECT_EQ(cell.titleLabel()->x(), 10);
     EXPECT_EQ(HeadingSidebarLayout::cellIdentifier, QStringLiteral("headingCell"));
+}
+
+TEST(HeadingCell, TheTooltipShowsMarkupInATitleAsWritten)
+{
+    const QString title = QStringLiteral("<b>Bold</b> & <img src=\"/etc/hosts\">  spaced");
+    HeadingSidebarCell cell;
+    cell.configure(title, 2, ThemePalette());
+    EXPECT_EQ(shownToolTip(*cell.titleLabel()), title);
 }
 
 TEST(HeadingCell, PaintsTheWholeTitleInItsColour)

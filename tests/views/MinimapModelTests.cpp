@@ -39,10 +39,8 @@ TEST_P(SingleLineClassification, KindIndentAndContentLength)
     EXPECT_EQ(entries[0], GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, SingleLineClassification,
-    ::testing::Values(
-        LineCase{"IndentedHeading", QStringLiteral("  # Title"), {Kind::heading, 7, 2}},
+INSTANTIATE_TEST_SUITE_P(Lines, SingleLineClassification,
+    ::testing::Values(LineCase{"IndentedHeading", QStringLiteral("  # Title"), {Kind::heading, 7, 2}},
         LineCase{"HashWithoutSpace", QStringLiteral("####x"), {Kind::heading, 5, 0}},
         LineCase{"TabbedListItem", QStringLiteral("\t- item"), {Kind::text, 6, 1}},
         LineCase{"QuoteWithLink", QStringLiteral("> see [a](b)"), {Kind::quote, 12, 0}},
@@ -52,8 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"FenceWithInfoString", QStringLiteral("```swift"), {Kind::code, 8, 0}},
         LineCase{"TildeFence", QStringLiteral("   ~~~"), {Kind::code, 3, 3}},
         // Grapheme clusters, not UTF-16 units: the skin-toned technologist is one.
-        LineCase{"EmojiIsOneCharacter",
-                 QStringLiteral("\U0001F469\U0001F3FD\u200D\U0001F4BB ok"), {Kind::text, 4, 0}},
+        LineCase{"EmojiIsOneCharacter", QStringLiteral("\U0001F469\U0001F3FD\u200D\U0001F4BB ok"), {Kind::text, 4, 0}},
         // A no-break space is horizontal white space but no indentation.
         LineCase{"NoBreakSpaceTrimmedNotIndent", QStringLiteral("\u00A0\u00A0word "), {Kind::text, 4, 0}},
         LineCase{"SpacesOnly", QStringLiteral(" \t "), {Kind::text, 0, 3}},
@@ -73,20 +70,21 @@ TEST(MinimapClassification, NineLineDocument)
 {
     const QString text = QStringLiteral("# Heading\n\nA long body line with plenty of words in it.\n\n```swift\n"
                                         "let x = 1\n```\n\nLast body line.");
-    EXPECT_EQ(kindsOf(text), (std::vector<Kind>{Kind::heading, Kind::text, Kind::text, Kind::text, Kind::code,
-                                                Kind::code, Kind::code, Kind::text, Kind::text}));
+    EXPECT_EQ(kindsOf(text),
+        (std::vector<Kind>{Kind::heading, Kind::text, Kind::text, Kind::text, Kind::code, Kind::code, Kind::code,
+            Kind::text, Kind::text}));
 }
 
 TEST(MinimapClassification, FencesCloseOnlyWithTheirOwnMarker)
 {
     // Tildes inside a backtick fence, and a heading inside it, stay code.
     EXPECT_EQ(kindsOf(QStringLiteral("```\n~~~\n# not a heading\n```\n# heading")),
-              (std::vector<Kind>{Kind::code, Kind::code, Kind::code, Kind::code, Kind::heading}));
+        (std::vector<Kind>{Kind::code, Kind::code, Kind::code, Kind::code, Kind::heading}));
     EXPECT_EQ(kindsOf(QStringLiteral("~~~\n```\nx\n~~~\n> quote")),
-              (std::vector<Kind>{Kind::code, Kind::code, Kind::code, Kind::code, Kind::quote}));
+        (std::vector<Kind>{Kind::code, Kind::code, Kind::code, Kind::code, Kind::quote}));
     // A fence line with a CR before its LF still counts; an unclosed fence runs to the end.
     EXPECT_EQ(kindsOf(QStringLiteral("```\r\ncode\r\n```\r\ntext\n```\nopen")),
-              (std::vector<Kind>{Kind::code, Kind::code, Kind::code, Kind::text, Kind::code, Kind::code}));
+        (std::vector<Kind>{Kind::code, Kind::code, Kind::code, Kind::text, Kind::code, Kind::code}));
     // Two backticks are no fence.
     EXPECT_EQ(kindsOf(QStringLiteral("``\n# h")), (std::vector<Kind>{Kind::text, Kind::heading}));
 }
@@ -106,12 +104,11 @@ TEST_P(LineOffsets, StartOfEveryLineInUtf16Units)
     EXPECT_EQ(MinimapModel::lineOffsets(GetParam().text).size(), MinimapModel::classify(GetParam().text).size());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, LineOffsets,
+INSTANTIATE_TEST_SUITE_P(Texts, LineOffsets,
     ::testing::Values(OffsetCase{"Empty", QString(), {0}}, OffsetCase{"TrailingFeed", QStringLiteral("a\n"), {0, 2}},
-                      OffsetCase{"EmojiAndCrLf", QStringLiteral("\U0001F642\r\n## Next\nEnd"), {0, 4, 12}},
-                      OffsetCase{"EmptyLines", QStringLiteral("\n\n"), {0, 1, 2}},
-                      OffsetCase{"LoneCarriageReturn", QStringLiteral("a\rb\nc"), {0, 4}}),
+        OffsetCase{"EmojiAndCrLf", QStringLiteral("\U0001F642\r\n## Next\nEnd"), {0, 4, 12}},
+        OffsetCase{"EmptyLines", QStringLiteral("\n\n"), {0, 1, 2}},
+        OffsetCase{"LoneCarriageReturn", QStringLiteral("a\rb\nc"), {0, 4}}),
     [](const ::testing::TestParamInfo<OffsetCase>& info) { return info.param.name; });
 
 TEST(MinimapLineIndex, FindsTheLastLineStartingAtOrBeforeTheOffset)
@@ -142,7 +139,10 @@ std::vector<MinimapLine> laidRows(qsizetype count)
     return rows;
 }
 
-QRectF band(double top, double bottom) { return QRectF(0, top, 600, bottom - top); }
+QRectF band(double top, double bottom)
+{
+    return QRectF(0, top, 600, bottom - top);
+}
 
 TEST(MinimapLineRange, ProportionalWithoutLayout)
 {
@@ -167,7 +167,7 @@ TEST(MinimapLineRange, NonFiniteProportionsStayInsideTheLines)
     EXPECT_EQ(MinimapModel::lineRange(QRectF(0, 0, 10, infinity), ten, 1000), (MinimapLineRange{0, 9}));
     // A tiny height makes the bottom infinite: the range runs to the last line.
     EXPECT_EQ(MinimapModel::lineRange(band(0, 100), ten, std::numeric_limits<double>::denorm_min()),
-              (MinimapLineRange{0, 9}));
+        (MinimapLineRange{0, 9}));
 }
 
 TEST(MinimapLineRange, ByLaidOutRectangles)

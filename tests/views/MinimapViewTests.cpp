@@ -76,9 +76,15 @@ TEST(MinimapStripGeometry, ScrubFractionsFromTheTop)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const std::vector<std::tuple<double, double, double>> cases = {
-        {200, 200, 0}, {0, 200, 1}, {100, 200, 0.5}, {260, 200, 0}, {-40, 200, 1},
+        {200, 200, 0},
+        {0, 200, 1},
+        {100, 200, 0.5},
+        {260, 200, 0},
+        {-40, 200, 1},
         // A strip of a point or less takes y itself as the fraction from the bottom.
-        {0.25, 1, 0.75}, {0.25, 0, 0.75}, {nan, 200, 0},
+        {0.25, 1, 0.75},
+        {0.25, 0, 0.75},
+        {nan, 200, 0},
     };
     for (const auto& [y, height, expected] : cases)
         EXPECT_DOUBLE_EQ(MinimapView::scrubFraction(y, height), expected) << "y " << y << " height " << height;
@@ -164,7 +170,7 @@ TEST(MinimapGripRules, ClampsWidthsAndDragsFromTheStartWidth)
 
     EXPECT_EQ(MinimapGrip::draggedWidth(110, 500, 470), 140.0); // 30 points to the left
     EXPECT_EQ(MinimapGrip::draggedWidth(110, 500, 100), 400.0); // 400 to the left
-    EXPECT_EQ(MinimapGrip::draggedWidth(110, 500, 560), 80.0);  // 60 to the right
+    EXPECT_EQ(MinimapGrip::draggedWidth(110, 500, 560), 80.0); // 60 to the right
 
     // Over the strip's leading edge: 4 points before it, 10 wide, as high as the area.
     EXPECT_EQ(MinimapGrip::placement(590, QRectF(0, 34, 700, 500)), QRectF(586, 34, 10, 500));

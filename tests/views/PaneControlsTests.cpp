@@ -20,7 +20,10 @@ ThemePalette distinctPalette()
     return palette;
 }
 
-QImage picture(const QIcon& icon) { return icon.pixmap(QSize(16, 16)).toImage().convertToFormat(QImage::Format_ARGB32); }
+QImage picture(const QIcon& icon)
+{
+    return icon.pixmap(QSize(16, 16)).toImage().convertToFormat(QImage::Format_ARGB32);
+}
 
 // Whether the button shows exactly the named symbol in the given tint.
 bool shows(const QToolButton* button, const QString& symbol, const Color& tint)
@@ -39,7 +42,7 @@ TEST(ReaderPanes, RawValuesCaseOrderAndTheLeadingGroup)
     for (const char* text : {"Split", "", " split", "panes"})
         EXPECT_FALSE(ReaderPanes::fromRawValue(QString::fromLatin1(text)).has_value()) << text;
     EXPECT_EQ(std::vector<ReaderPane>(ReaderPanes::upperBarPanes.begin(), ReaderPanes::upperBarPanes.end()),
-              (std::vector<ReaderPane>{ReaderPane::directory, ReaderPane::contents, ReaderPane::split}));
+        (std::vector<ReaderPane>{ReaderPane::directory, ReaderPane::contents, ReaderPane::split}));
 }
 
 TEST(PaneControlsTable, SymbolsLabelsAndTooltips)
@@ -53,9 +56,9 @@ TEST(PaneControlsTable, SymbolsLabelsAndTooltips)
     } table[] = {
         {ReaderPane::directory, "folder", "folder.fill", "Folder listing", "Show or hide the folder listing"},
         {ReaderPane::contents, "list.bullet.indent", "list.bullet.indent", "Table of contents",
-         "Show or hide the table of contents"},
+            "Show or hide the table of contents"},
         {ReaderPane::split, "rectangle.split.2x1", "rectangle.split.2x1", "Split source and preview",
-         "Split the document into source and preview"},
+            "Split the document into source and preview"},
         {ReaderPane::preview, "doc.richtext", "doc.richtext", "Preview pane", "Show or hide the preview pane"},
     };
     for (const auto& row : table) {
@@ -139,8 +142,8 @@ TEST(PaneControlsButtons, SettingStatesReportsNothingAndKeepsTintsMatching)
     controls.setPaneVisible(ReaderPane::contents, false);
     controls.apply(next);
     EXPECT_TRUE(shows(controls.button(ReaderPane::directory), QStringLiteral("folder.fill"), next.text));
-    EXPECT_TRUE(shows(controls.button(ReaderPane::contents), QStringLiteral("list.bullet.indent"),
-                      next.text.withAlpha(0.55)));
+    EXPECT_TRUE(
+        shows(controls.button(ReaderPane::contents), QStringLiteral("list.bullet.indent"), next.text.withAlpha(0.55)));
     EXPECT_EQ(controls.themePalette(), next);
 }
 

@@ -22,9 +22,9 @@ const double infinity = std::numeric_limits<double>::infinity();
 TEST(StatusBarTexts, Statistics)
 {
     EXPECT_EQ(StatusBarView::statisticsText(194, 1171, 57, 1),
-              QStringLiteral("194 words \u00B7 1171 characters \u00B7 57 lines \u00B7 1 min read"));
+        QStringLiteral("194 words \u00B7 1171 characters \u00B7 57 lines \u00B7 1 min read"));
     EXPECT_EQ(StatusBarView::statisticsText(0, 0, 0, 0),
-              QStringLiteral("0 words \u00B7 0 characters \u00B7 0 lines \u00B7 < 1 min read"));
+        QStringLiteral("0 words \u00B7 0 characters \u00B7 0 lines \u00B7 < 1 min read"));
     EXPECT_TRUE(StatusBarView::statisticsText(10, 60, 4, 0).endsWith(QStringLiteral("< 1 min read")));
     EXPECT_TRUE(StatusBarView::statisticsText(10, 60, 4, -3).endsWith(QStringLiteral("< 1 min read")));
     EXPECT_TRUE(StatusBarView::statisticsText(1234567, 1, 1, 2500).endsWith(QStringLiteral("\u00B7 2500 min read")));
@@ -35,8 +35,8 @@ TEST(StatusBarTexts, PositionRoundsHalvesAwayFromZero)
 {
     const std::vector<std::tuple<double, const char*>> cases = {
         {0.205, "Ln 12/57 \u00B7 21%"}, {0.125, "Ln 12/57 \u00B7 13%"}, {0.12, "Ln 12/57 \u00B7 12%"},
-        {0.005, "Ln 12/57 \u00B7 1%"},  {0.025, "Ln 12/57 \u00B7 3%"},   {0, "Ln 12/57 \u00B7 0%"},
-        {1, "Ln 12/57 \u00B7 100%"},    {-0.125, "Ln 12/57 \u00B7 -13%"}, {-0.001, "Ln 12/57 \u00B7 0%"},
+        {0.005, "Ln 12/57 \u00B7 1%"}, {0.025, "Ln 12/57 \u00B7 3%"}, {0, "Ln 12/57 \u00B7 0%"},
+        {1, "Ln 12/57 \u00B7 100%"}, {-0.125, "Ln 12/57 \u00B7 -13%"}, {-0.001, "Ln 12/57 \u00B7 0%"},
         {1.5, "Ln 12/57 \u00B7 150%"}, // no clamping
     };
     for (const auto& [percent, text] : cases)
@@ -60,8 +60,16 @@ TEST(StatusBarTexts, PercentagesThatAreNotFiniteOrHugeNeverOverflow)
 TEST(ZoomControlTexts, PercentagesOfFifteenPoints)
 {
     const std::vector<std::pair<double, const char*>> cases = {
-        {15, "100%"}, {18, "120%"}, {9, "60%"}, {30, "200%"}, {12, "80%"}, {16, "107%"}, {14, "93%"},
-        {10, "67%"},  {0, "0%"},    {nan, "0%"},
+        {15, "100%"},
+        {18, "120%"},
+        {9, "60%"},
+        {30, "200%"},
+        {12, "80%"},
+        {16, "107%"},
+        {14, "93%"},
+        {10, "67%"},
+        {0, "0%"},
+        {nan, "0%"},
     };
     for (const auto& [size, text] : cases)
         EXPECT_EQ(ZoomControlBar::percentText(size), QString::fromLatin1(text)) << size;

@@ -9,8 +9,7 @@ using namespace BorvaneMarkdown;
 namespace {
 
 const char* const symbols[] = {"folder", "folder.fill", "list.bullet.indent", "rectangle.split.2x1", "doc.richtext",
-                               "sidebar.right", "sidebar.squares.right", "minus.magnifyingglass",
-                               "plus.magnifyingglass"};
+    "sidebar.right", "sidebar.squares.right", "minus.magnifyingglass", "plus.magnifyingglass"};
 
 TEST(SymbolImages, EveryUsedSymbolIsDrawnInItsTint)
 {
@@ -51,7 +50,7 @@ TEST(SymbolImages, DrawnAtAnySizeAndFainterWhenDisabled)
 TEST(SymbolImages, UnknownAndUnsafeNamesGiveNoImage)
 {
     for (const char* name : {"", "no.such.symbol", "../Themes/default-dark", "folder/../folder", ".folder", "folder.",
-                             "folder svg", "/etc/passwd"})
+             "folder svg", "/etc/passwd"})
         EXPECT_TRUE(symbolImage(QString::fromLatin1(name), Qt::black).isNull()) << name;
 }
 

@@ -39,8 +39,14 @@ struct Reports {
 TEST(TabBarGeometry, PillWidthsFollowTheirLabels)
 {
     const std::vector<std::tuple<double, bool, double>> cases = {
-        {40, false, 90}, {40, true, 108}, {62, false, 90}, {100, false, 128}, {100, true, 146},
-        {192, false, 220}, {300, false, 220}, {300, true, 238},
+        {40, false, 90},
+        {40, true, 108},
+        {62, false, 90},
+        {100, false, 128},
+        {100, true, 146},
+        {192, false, 220},
+        {300, false, 220},
+        {300, true, 238},
     };
     for (const auto& [label, selected, width] : cases)
         EXPECT_EQ(TabBarView::pillWidth(label, selected), width) << label << (selected ? " selected" : "");
@@ -73,7 +79,7 @@ TEST(TabBarGeometry, ALongTitleIsMeasuredAndCapped)
     const TabBarView::PillLayout layout = TabBarView::pillLayout(tabs, std::nullopt, 34);
     EXPECT_EQ(layout.tabRects[0].rect.width(), 220.0);
     EXPECT_DOUBLE_EQ(layout.tabRects[1].rect.width(),
-                     TabBarView::pillWidth(labelWidth(QStringLiteral("Mid length title.md"), false), false));
+        TabBarView::pillWidth(labelWidth(QStringLiteral("Mid length title.md"), false), false));
 }
 
 TEST(TabBarGeometry, AModifiedTabIsMeasuredWithItsBullet)
@@ -92,8 +98,8 @@ TEST(TabBarGeometry, AModifiedTabIsMeasuredWithItsBullet)
                 .rect;
         };
         const QRectF modifiedPill = pill(modified);
-        EXPECT_DOUBLE_EQ(modifiedPill.width(),
-                         TabBarView::pillWidth(labelWidth(TabBarView::label(modified), selected), selected));
+        EXPECT_DOUBLE_EQ(
+            modifiedPill.width(), TabBarView::pillWidth(labelWidth(TabBarView::label(modified), selected), selected));
         EXPECT_GT(modifiedPill.width(), pill(plain).width());
         // The whole label fits its drawing rectangle.
         const QRectF area = TabBarView::labelRect(modifiedPill, selected, 14);

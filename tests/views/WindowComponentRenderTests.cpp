@@ -48,14 +48,14 @@ TEST_P(ComponentRendering, TabBarDrawsPillsLabelsCrossAndPlus)
     const QUuid readme = QUuid::createUuid();
     const QUuid notes = QUuid::createUuid();
     bar.setTabs({{readme, std::nullopt, QStringLiteral("README.md"), false},
-                 {notes, std::nullopt, QStringLiteral("Notes.md"), true},
-                 {QUuid::createUuid(), std::nullopt,
-                  QStringLiteral("A very long document title that cannot fit in its pill.md"), false}});
+        {notes, std::nullopt, QStringLiteral("Notes.md"), true},
+        {QUuid::createUuid(), std::nullopt, QStringLiteral("A very long document title that cannot fit in its pill.md"),
+            false}});
     bar.setSelectedID(notes);
     bar.grab(); // lays out, so the pointer below finds a pill
     const QRectF readmePill = bar.lastLayout().tabRects[0].rect;
     QMouseEvent move(QEvent::MouseMove, readmePill.center(), bar.mapToGlobal(readmePill.center()), Qt::NoButton,
-                     Qt::NoButton, Qt::NoModifier);
+        Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&bar, &move);
     const QImage image = bar.grab().toImage();
     saveSnapshot(image, snapshotName("tab-bar"));
@@ -65,19 +65,18 @@ TEST_P(ComponentRendering, TabBarDrawsPillsLabelsCrossAndPlus)
     const QRectF selected = bar.lastLayout().tabRects[1].rect;
     // The selected pill is filled with the background, inside its outline, left of its label.
     EXPECT_LE(colourDistance(image.pixelColor(QPointF(selected.left() + 5, selected.center().y()).toPoint()),
-                             colours.background.toQColor()),
-              2);
+                  colours.background.toQColor()),
+        2);
     // Its cross, its label in full text colour, the hovered pill's tint and the plus glyph.
     const QPointF cross = TabBarView::closeGlyphCentre(selected);
     EXPECT_TRUE(containsInk(image, QRectF(cross - QPointF(4, 4), QSizeF(8, 8)).toRect(),
-                            over(colours.text.withAlpha(0.45), colours.background), colours.background.toQColor()));
+        over(colours.text.withAlpha(0.45), colours.background), colours.background.toQColor()));
     EXPECT_TRUE(containsColour(image, selected.adjusted(13, 0, -19, 0).toRect(), colours.text.toQColor(), 12));
     EXPECT_LE(colourDistance(image.pixelColor(QPointF(readmePill.left() + 5, readmePill.center().y()).toPoint()),
-                             over(colours.text.withAlpha(0.08), colours.toolbarBackground)),
-              3);
+                  over(colours.text.withAlpha(0.08), colours.toolbarBackground)),
+        3);
     EXPECT_TRUE(containsInk(image, bar.lastLayout().newTabRect.toRect(),
-                            over(colours.text.withAlpha(0.55), colours.toolbarBackground),
-                            colours.toolbarBackground.toQColor()));
+        over(colours.text.withAlpha(0.55), colours.toolbarBackground), colours.toolbarBackground.toQColor()));
 }
 
 TEST_P(ComponentRendering, StatusBarDrawsStatisticsPositionAndZoom)
@@ -121,7 +120,8 @@ TEST_P(ComponentRendering, PaneButtonsShowTheirStatesInTheirTints)
     // (over the bar, as an unchecked button draws no bevel).
     for (ReaderPane pane : {ReaderPane::directory, ReaderPane::split}) {
         const QRect area = controls->button(pane)->geometry().translated(controls->pos());
-        EXPECT_TRUE(containsColour(image, area, colours.text.toQColor(), 8)) << ReaderPanes::caseName(pane).toStdString();
+        EXPECT_TRUE(containsColour(image, area, colours.text.toQColor(), 8))
+            << ReaderPanes::caseName(pane).toStdString();
     }
     const QRect contents = controls->button(ReaderPane::contents)->geometry().translated(controls->pos());
     const QColor faint = over(PaneControls::tint(colours, false), colours.toolbarBackground);
@@ -139,7 +139,8 @@ TEST_P(ComponentRendering, OutlineRowsWrapLongHeadings)
         {1, QStringLiteral("Borvane Markdown")},
         {2, QStringLiteral("Getting started")},
         {3, QStringLiteral("Headings and text styles")},
-        {6, QStringLiteral("A longer heading with Unicode caf\u00E9 \U0001F469\U0001F3FD\u200D\U0001F4BB and plenty of "
+        {6,
+            QStringLiteral("A longer heading with Unicode caf\u00E9 \U0001F469\U0001F3FD\u200D\U0001F4BB and plenty of "
                            "words to wrap")},
     };
     const int width = 220;
@@ -167,7 +168,8 @@ TEST_P(ComponentRendering, OutlineRowsWrapLongHeadings)
         const QRect label = cell->titleLabel()->geometry().translated(cell->pos());
         EXPECT_TRUE(containsColour(image, label, title, 12));
         // Nothing is drawn left of the title's indent.
-        EXPECT_FALSE(containsColour(image, QRect(cell->x(), cell->y(), label.x() - cell->x(), cell->height()), title, 12));
+        EXPECT_FALSE(
+            containsColour(image, QRect(cell->x(), cell->y(), label.x() - cell->x(), cell->height()), title, 12));
     }
     EXPECT_GT(cells.back()->height(), 30); // the long heading wraps
 }
@@ -208,16 +210,16 @@ TEST_P(ComponentRendering, MinimapDrawsRowsBandAndHoveredGrip)
     const QRectF band = MinimapView::bandRect(4, 12, count, strip);
     const QPoint bandPixel(40 + 104, static_cast<int>(300 - band.center().y()));
     EXPECT_LE(colourDistance(image.pixelColor(bandPixel),
-                             over(colours.selectionBackground.withAlpha(0.18), colours.minimapBackground)),
-              3);
+                  over(colours.selectionBackground.withAlpha(0.18), colours.minimapBackground)),
+        3);
     EXPECT_LE(colourDistance(image.pixelColor(40 + 104, 295), colours.minimapBackground.toQColor()), 2);
     // The grip's accent line stands 4 points left of the strip... and the hairline at its edge.
     EXPECT_GT(colourDistance(image.pixelColor(40, 295), colours.minimapBackground.toQColor()), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(DefaultThemes, ComponentRendering, ::testing::Values("default-dark", "default-light"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                             return std::string(info.param) == "default-dark" ? "Dark" : "Light";
-                         });
+    [](const ::testing::TestParamInfo<const char*>& info) {
+        return std::string(info.param) == "default-dark" ? "Dark" : "Light";
+    });
 
 } // namespace

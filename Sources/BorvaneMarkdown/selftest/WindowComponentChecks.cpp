@@ -37,7 +37,10 @@ void press(const PaneControls& controls, ReaderPane pane)
         button->click();
 }
 
-bool symbolResolves(const QString& name) { return !symbolImage(name, Qt::black).isNull(); }
+bool symbolResolves(const QString& name)
+{
+    return !symbolImage(name, Qt::black).isNull();
+}
 
 } // namespace
 
@@ -45,7 +48,7 @@ void testHeadingSidebar()
 {
     heading(QStringLiteral("Heading sidebar layout"));
     check(QStringLiteral("long headings grow taller in a narrow sidebar"),
-          HeadingSidebarLayout::rowHeight(longHeading, 6, 340) < HeadingSidebarLayout::rowHeight(longHeading, 6, 140));
+        HeadingSidebarLayout::rowHeight(longHeading, 6, 340) < HeadingSidebarLayout::rowHeight(longHeading, 6, 140));
 
     const std::vector<SidebarHeading> headings = {
         {1, QStringLiteral("Borvane Markdown")},
@@ -63,13 +66,13 @@ void testHeadingSidebar()
             cell.updateLayout();
             const HeadingTitleLabel* label = cell.titleLabel();
             const QRect frame = label->geometry();
-            const QString prefix = QString::number(width) + QStringLiteral("pt level ")
-                + QString::number(sidebarHeading.level);
+            const QString prefix
+                = QString::number(width) + QStringLiteral("pt level ") + QString::number(sidebarHeading.level);
 
             checkEqual(prefix + QStringLiteral(" keeps the complete heading"), label->text(), sidebarHeading.title);
             check(prefix + QStringLiteral(" label stays inside its row"),
-                  frame.x() >= 0 && frame.x() + frame.width() <= width + 0.5 && frame.y() >= 0
-                      && frame.y() + frame.height() <= height + 0.5);
+                frame.x() >= 0 && frame.x() + frame.width() <= width + 0.5 && frame.y() >= 0
+                    && frame.y() + frame.height() <= height + 0.5);
             const double needed = std::ceil(label->sizeForWidth(label->width()).height());
             check(prefix + QStringLiteral(" row fits all wrapped text"), needed <= label->height() + 1);
         }
@@ -115,10 +118,10 @@ void testStatusBar()
 
     bar.setStatistics(194, 1171, 57, 1);
     checkEqual(QStringLiteral("status bar word count"), bar.statsLabel()->text(),
-               QStringLiteral("194 words \u00B7 1171 characters \u00B7 57 lines \u00B7 1 min read"));
+        QStringLiteral("194 words \u00B7 1171 characters \u00B7 57 lines \u00B7 1 min read"));
     bar.setStatistics(10, 60, 4, 0);
     check(QStringLiteral("sub-minute reading time reads as '< 1 min'"),
-          bar.statsLabel()->text().contains(QStringLiteral("< 1 min")));
+        bar.statsLabel()->text().contains(QStringLiteral("< 1 min")));
 
     bar.setPosition(7, 57, 0.12);
     check(QStringLiteral("status bar shows position"), bar.positionLabel()->text().contains(QStringLiteral("Ln 7/57")));
@@ -127,7 +130,7 @@ void testStatusBar()
     bar.updateLayout();
     const QRect zoom = bar.zoomControl()->geometry();
     check(QStringLiteral("zoom control sits at the trailing edge of the bar"),
-          std::abs(zoom.x() + zoom.width() - 588.0) < 0.5);
+        std::abs(zoom.x() + zoom.width() - 588.0) < 0.5);
     check(QStringLiteral("zoom control has a width"), zoom.width() > 40);
 }
 
@@ -142,14 +145,14 @@ void testPaneControls()
 
     press(controls, ReaderPane::directory);
     checkEqual(QStringLiteral("pressing the folder button reports the folder pane"), reported,
-               std::vector<ReaderPane>{ReaderPane::directory});
+        std::vector<ReaderPane>{ReaderPane::directory});
     press(controls, ReaderPane::contents);
     press(controls, ReaderPane::split);
     checkEqual(QStringLiteral("each pane has its own button"), reported, leading);
     press(controls, ReaderPane::preview);
     checkEqual(QStringLiteral("the preview pane has no button in the leading group"), reported, leading);
     checkEqual(QStringLiteral("the leading group holds three panes"),
-               std::vector<ReaderPane>(ReaderPanes::upperBarPanes.begin(), ReaderPanes::upperBarPanes.end()), leading);
+        std::vector<ReaderPane>(ReaderPanes::upperBarPanes.begin(), ReaderPanes::upperBarPanes.end()), leading);
 
     QSet<QString> names;
     bool allResolve = true;
@@ -180,11 +183,11 @@ void testDocumentDivider()
     }
 
     checkEqual(QStringLiteral("a narrow area puts the divider in the middle"), documentDividerPosition(300, 0), 150.0);
-    checkEqual(QStringLiteral("the divider is pinned at the end without a preview"),
-               documentDividerPosition(900, 850), 740.0);
+    checkEqual(
+        QStringLiteral("the divider is pinned at the end without a preview"), documentDividerPosition(900, 850), 740.0);
     checkEqual(QStringLiteral("the divider leaves room for both panes"), documentDividerPosition(900, 100), 160.0);
-    checkEqual(QStringLiteral("a narrow area gives the divider no room to move"), documentDividerPosition(300, 250),
-               150.0);
+    checkEqual(
+        QStringLiteral("a narrow area gives the divider no room to move"), documentDividerPosition(300, 250), 150.0);
 }
 
 void testMinimapGrip()
@@ -192,19 +195,19 @@ void testMinimapGrip()
     heading(QStringLiteral("Minimap grip"));
     checkEqual(QStringLiteral("a normal width is kept"), MinimapGrip::clampedWidth(120), 120.0);
     checkEqual(QStringLiteral("a thin strip is widened to the minimum"), MinimapGrip::clampedWidth(10),
-               MinimapGrip::minimumWidth);
+        MinimapGrip::minimumWidth);
     checkEqual(QStringLiteral("a wide strip is narrowed to the maximum"), MinimapGrip::clampedWidth(900),
-               MinimapGrip::maximumWidth);
+        MinimapGrip::maximumWidth);
     checkEqual(QStringLiteral("the default width is inside the limits"),
-               MinimapGrip::clampedWidth(MinimapGrip::defaultWidth), 110.0);
+        MinimapGrip::clampedWidth(MinimapGrip::defaultWidth), 110.0);
 
     // A strip of the default width at the trailing side of a 700-point document area.
     const QRectF area(0, 0, 700, 500);
     const double stripLeadingEdge = area.right() - MinimapGrip::defaultWidth;
     const QRectF grip = MinimapGrip::placement(stripLeadingEdge, area);
     check(QStringLiteral("the grip covers the edge of the strip"),
-          grip.left() < stripLeadingEdge && grip.right() > stripLeadingEdge && grip.top() == area.top()
-              && grip.height() == area.height());
+        grip.left() < stripLeadingEdge && grip.right() > stripLeadingEdge && grip.top() == area.top()
+            && grip.height() == area.height());
 }
 
 void testZoomControl()

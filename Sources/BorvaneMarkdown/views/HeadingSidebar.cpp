@@ -15,11 +15,21 @@ constexpr double verticalInset = 6;
 constexpr double minimumMeasuringWidth = 24;
 constexpr double minimumRowHeight = 30;
 
+// Qt shows a tooltip that looks like markup as rich text; a heading is the document's
+// own text, so it is escaped and shown exactly as written.
+QString plainToolTip(const QString& text)
+{
+    return QStringLiteral("<p style='white-space:pre-wrap'>") + text.toHtmlEscaped() + QStringLiteral("</p>");
+}
+
 } // namespace
 
 namespace HeadingSidebarLayout {
 
-HeadingTitleLabel* makeTitleLabel(QWidget* parent) { return new HeadingTitleLabel(parent); }
+HeadingTitleLabel* makeTitleLabel(QWidget* parent)
+{
+    return new HeadingTitleLabel(parent);
+}
 
 AttributedString attributedTitle(const QString& title, int level)
 {
@@ -31,9 +41,15 @@ AttributedString attributedTitle(const QString& title, int level)
     return AttributedString(title, attributes);
 }
 
-int clampedLevel(int level) { return std::clamp(level, 1, 6); }
+int clampedLevel(int level)
+{
+    return std::clamp(level, 1, 6);
+}
 
-double titleIndent(int level) { return leadingInset + indentPerLevel * (clampedLevel(level) - 1); }
+double titleIndent(int level)
+{
+    return leadingInset + indentPerLevel * (clampedLevel(level) - 1);
+}
 
 double rowHeight(const QString& title, int level, double columnWidth)
 {
@@ -59,7 +75,7 @@ void HeadingSidebarCell::configure(const QString& title, int level, const ThemeP
 {
     m_headingLevel = level;
     m_titleLabel->setAttributedText(HeadingSidebarLayout::attributedTitle(title, level));
-    m_titleLabel->setToolTip(title);
+    m_titleLabel->setToolTip(plainToolTip(title));
     m_normalTextColor = palette.text.withAlpha(0.92).toQColor();
     updateTextColor();
     updateLayout();

@@ -40,8 +40,9 @@ class HeadingSidebarCell : public QWidget {
 public:
     explicit HeadingSidebarCell(QWidget* parent = nullptr);
 
-    // Shows the title at its level; the title also becomes the tooltip, and the text
-    // colour when not emphasized is the palette's text at alpha 0.92.
+    // Shows the title at its level; the title also becomes the tooltip (escaped, so it
+    // shows as written, never as markup), and the text colour when not emphasized is
+    // the palette's text at alpha 0.92.
     void configure(const QString& title, int level, const ThemePalette& palette);
     // A selected row in a focused outline: the title takes the selected text colour.
     void setEmphasized(bool emphasized);

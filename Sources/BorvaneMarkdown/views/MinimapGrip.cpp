@@ -17,7 +17,10 @@ MinimapGrip::MinimapGrip(QWidget* parent)
     setAccessibleName(QStringLiteral("Resize the minimap"));
 }
 
-double MinimapGrip::clampedWidth(double width) { return std::min(std::max(width, minimumWidth), maximumWidth); }
+double MinimapGrip::clampedWidth(double width)
+{
+    return std::min(std::max(width, minimumWidth), maximumWidth);
+}
 
 double MinimapGrip::draggedWidth(double startWidth, double startX, double currentX)
 {
@@ -68,7 +71,8 @@ void MinimapGrip::paintEvent(QPaintEvent*)
     if (!m_hovering)
         return;
     QPainter painter(this);
-    painter.fillRect(hoverLineRect(height()), SystemColors::color(SystemColor::controlAccent).withAlpha(0.7).toQColor());
+    painter.fillRect(
+        hoverLineRect(height()), SystemColors::color(SystemColor::controlAccent).withAlpha(0.7).toQColor());
 }
 
 } // namespace BorvaneMarkdown

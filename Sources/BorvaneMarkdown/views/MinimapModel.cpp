@@ -57,7 +57,10 @@ Classification measured(QStringView line, MinimapLineKind kind)
     return {kind, characterCount(Unicode::trimmedHorizontalWhitespace(line.mid(indent))), indent};
 }
 
-bool isEmptyRect(const QRectF& rect) { return rect.width() == 0 || rect.height() == 0; }
+bool isEmptyRect(const QRectF& rect)
+{
+    return rect.width() == 0 || rect.height() == 0;
+}
 
 QRectF unionOf(const QRectF& a, const QRectF& b)
 {

@@ -22,7 +22,6 @@ MinimapView::MinimapView(QWidget* parent)
     : QWidget(parent)
 {
     setCursor(Qt::PointingHandCursor);
-    setAccessibleName(QStringLiteral("Minimap"));
 }
 
 void MinimapView::updateFrom(const QTextEdit* textView, const ThemePalette& palette)

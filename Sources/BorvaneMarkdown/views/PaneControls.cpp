@@ -9,7 +9,10 @@ namespace BorvaneMarkdown {
 
 namespace ReaderPanes {
 
-QString rawValue(ReaderPane pane) { return caseName(pane); }
+QString rawValue(ReaderPane pane)
+{
+    return caseName(pane);
+}
 
 std::optional<ReaderPane> fromRawValue(const QString& text)
 {

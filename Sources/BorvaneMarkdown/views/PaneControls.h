@@ -22,11 +22,11 @@ enum class ReaderPane { directory, contents, split, preview };
 
 namespace ReaderPanes {
 
-inline constexpr std::array<ReaderPane, 4> allCases = {ReaderPane::directory, ReaderPane::contents,
-                                                       ReaderPane::split, ReaderPane::preview};
+inline constexpr std::array<ReaderPane, 4> allCases
+    = {ReaderPane::directory, ReaderPane::contents, ReaderPane::split, ReaderPane::preview};
 // The panes with a button in the mode bar, in button order.
-inline constexpr std::array<ReaderPane, 3> upperBarPanes = {ReaderPane::directory, ReaderPane::contents,
-                                                            ReaderPane::split};
+inline constexpr std::array<ReaderPane, 3> upperBarPanes
+    = {ReaderPane::directory, ReaderPane::contents, ReaderPane::split};
 
 // "directory", "contents", "split", "preview".
 QString rawValue(ReaderPane pane);

@@ -75,7 +75,10 @@ void StatusBarView::setPosition(qint64 line, qint64 totalLines, double percent)
     updateLayout();
 }
 
-void StatusBarView::setFontSize(double size) { m_zoomControl->setFontSize(size); }
+void StatusBarView::setFontSize(double size)
+{
+    m_zoomControl->setFontSize(size);
+}
 
 QString StatusBarView::statisticsText(qint64 words, qint64 characters, qint64 lines, qint64 minutes)
 {
@@ -111,8 +114,8 @@ StatusBarView::Frames StatusBarView::frames(QSizeF bar, QSizeF statistics, QSize
 
 void StatusBarView::updateLayout()
 {
-    const Frames placed = frames(size(), m_statsLabel->sizeHint(), m_positionLabel->sizeHint(),
-                                 m_zoomControl->sizeHint());
+    const Frames placed
+        = frames(size(), m_statsLabel->sizeHint(), m_positionLabel->sizeHint(), m_zoomControl->sizeHint());
     m_statsLabel->setGeometry(placed.statistics.toAlignedRect());
     m_positionLabel->setGeometry(placed.position.toAlignedRect());
     m_zoomControl->setGeometry(placed.zoom.toAlignedRect());

@@ -69,8 +69,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QLabel* m_statsLabel = nullptr;        // owned by this
-    QLabel* m_positionLabel = nullptr;     // owned by this
+    QLabel* m_statsLabel = nullptr; // owned by this
+    QLabel* m_positionLabel = nullptr; // owned by this
     ZoomControlBar* m_zoomControl = nullptr; // owned by this
     ThemePalette m_palette;
 };

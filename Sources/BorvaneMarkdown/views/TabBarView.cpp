@@ -39,7 +39,6 @@ TabBarView::TabBarView(QWidget* parent)
 {
     setMouseTracking(true);
     setAutoFillBackground(true);
-    setAccessibleName(QStringLiteral("Tabs"));
     apply(m_palette);
 }
 
@@ -74,9 +73,15 @@ void TabBarView::report(const std::function<void(const QUuid&)>& callback, qsize
         callback(id);
 }
 
-void TabBarView::selectTab(qsizetype index) { report(onSelect, index); }
+void TabBarView::selectTab(qsizetype index)
+{
+    report(onSelect, index);
+}
 
-void TabBarView::closeTab(qsizetype index) { report(onClose, index); }
+void TabBarView::closeTab(qsizetype index)
+{
+    report(onClose, index);
+}
 
 QString TabBarView::label(const ReaderTab& tab)
 {
@@ -94,8 +99,8 @@ double TabBarView::pillWidth(double labelWidth, bool selected)
     return selected ? width + selectedExtraWidth : width;
 }
 
-TabBarView::PillLayout TabBarView::pillLayout(const std::vector<ReaderTab>& tabs,
-                                              const std::optional<QUuid>& selectedID, double height)
+TabBarView::PillLayout TabBarView::pillLayout(
+    const std::vector<ReaderTab>& tabs, const std::optional<QUuid>& selectedID, double height)
 {
     PillLayout layout;
     const double y = (height - pillHeight) / 2;
@@ -127,7 +132,10 @@ QRectF TabBarView::labelRect(const QRectF& pill, bool selected, double labelHeig
     return QRectF(x, pill.center().y() - labelHeight / 2, std::max(right - x, 0.0), labelHeight);
 }
 
-void TabBarView::layOut() { m_layout = pillLayout(m_tabs, m_selectedID, height()); }
+void TabBarView::layOut()
+{
+    m_layout = pillLayout(m_tabs, m_selectedID, height());
+}
 
 const ReaderTab* TabBarView::tab(const QUuid& id) const
 {
@@ -168,8 +176,10 @@ void TabBarView::paintEvent(QPaintEvent*)
         if (selected) {
             const QPointF c = closeGlyphCentre(pill.rect);
             painter.setPen(QPen(m_palette.text.withAlpha(0.45).toQColor(), glyphLineWidth));
-            painter.drawLine(QPointF(c.x() - crossHalf, c.y() - crossHalf), QPointF(c.x() + crossHalf, c.y() + crossHalf));
-            painter.drawLine(QPointF(c.x() + crossHalf, c.y() - crossHalf), QPointF(c.x() - crossHalf, c.y() + crossHalf));
+            painter.drawLine(
+                QPointF(c.x() - crossHalf, c.y() - crossHalf), QPointF(c.x() + crossHalf, c.y() + crossHalf));
+            painter.drawLine(
+                QPointF(c.x() + crossHalf, c.y() - crossHalf), QPointF(c.x() - crossHalf, c.y() + crossHalf));
         }
     }
 
@@ -191,7 +201,7 @@ void TabBarView::mousePressEvent(QMouseEvent* event)
         return;
     }
     const auto found = std::find_if(m_layout.tabRects.begin(), m_layout.tabRects.end(),
-                                    [&point](const PillRect& pill) { return pill.rect.contains(point); });
+        [&point](const PillRect& pill) { return pill.rect.contains(point); });
     if (found == m_layout.tabRects.end())
         return;
     const PillRect pill = *found;
@@ -214,7 +224,7 @@ void TabBarView::mouseReleaseEvent(QMouseEvent* event)
     const QUuid id = *m_trackingTabID;
     m_trackingTabID.reset();
     const auto pill = std::find_if(m_layout.tabRects.begin(), m_layout.tabRects.end(),
-                                   [&id](const PillRect& candidate) { return candidate.id == id; });
+        [&id](const PillRect& candidate) { return candidate.id == id; });
     // The press may have changed the tabs: report only a tab that is still open.
     if (pill == m_layout.tabRects.end() || !pill->rect.contains(event->position()) || !tab(id)
         || (m_selectedID && id == *m_selectedID))

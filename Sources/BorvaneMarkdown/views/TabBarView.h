@@ -18,9 +18,9 @@ namespace BorvaneMarkdown {
 
 // One document tab as the tab bar shows it.
 struct ReaderTab {
-    QUuid id;                // the document's id
+    QUuid id; // the document's id
     std::optional<QUrl> url; // its file; not used by the bar
-    QString title;           // shown in the pill
+    QString title; // shown in the pill
     bool isModified = false; // unsaved changes: the label starts with "• "
 
     friend bool operator==(const ReaderTab&, const ReaderTab&) = default;
@@ -55,8 +55,8 @@ public:
     explicit TabBarView(QWidget* parent = nullptr);
 
     std::function<void(const QUuid& id)> onSelect; // a tab was chosen
-    std::function<void(const QUuid& id)> onClose;  // the selected tab's close cross was pressed
-    std::function<void()> onNewTab;                // the plus glyph was pressed
+    std::function<void(const QUuid& id)> onClose; // the selected tab's close cross was pressed
+    std::function<void()> onNewTab; // the plus glyph was pressed
 
     const std::vector<ReaderTab>& tabs() const { return m_tabs; }
     // Each set redraws the bar; neither reports anything.
@@ -87,8 +87,8 @@ public:
     // The pills from x = 8 with 6 points between them, each as wide as its measured
     // label asks, centred in a bar `height` high; the 24-point plus rectangle 6
     // points after the last pill. Measures every label.
-    static PillLayout pillLayout(const std::vector<ReaderTab>& tabs, const std::optional<QUuid>& selectedID,
-                                 double height);
+    static PillLayout pillLayout(
+        const std::vector<ReaderTab>& tabs, const std::optional<QUuid>& selectedID, double height);
     // The 14-point close box of a selected pill, centred on its cross.
     static QRectF closeBox(const QRectF& pill);
     static QPointF closeGlyphCentre(const QRectF& pill) { return QPointF(pill.right() - 12, pill.center().y()); }

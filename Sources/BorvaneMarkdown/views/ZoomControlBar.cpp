@@ -96,7 +96,10 @@ void ZoomControlBar::reset()
         onChange(referenceSize);
 }
 
-QString ZoomControlBar::percentText(double size) { return roundedPercentText(size / referenceSize * 100); }
+QString ZoomControlBar::percentText(double size)
+{
+    return roundedPercentText(size / referenceSize * 100);
+}
 
 bool ZoomControlBar::eventFilter(QObject* watched, QEvent* event)
 {

@@ -55,7 +55,7 @@ private:
 
     QToolButton* m_decreaseButton = nullptr; // owned by this
     QToolButton* m_increaseButton = nullptr; // owned by this
-    QLabel* m_label = nullptr;               // owned by this
+    QLabel* m_label = nullptr; // owned by this
     ThemePalette m_palette;
     double m_fontSize = referenceSize;
 };
