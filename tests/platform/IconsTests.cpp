@@ -41,7 +41,8 @@ Ink inkOf(const QImage& image, const QColor& tint)
 TEST(Icons, EveryKnownSymbolIsDrawnInItsTint)
 {
     const QStringList symbols = {"folder.fill", "folder", "doc.text", "square.and.pencil", "folder.badge.plus",
-        "arrow.up.arrow.down", "folder.badge.gearshape"};
+        "arrow.up.arrow.down", "folder.badge.gearshape", "list.bullet.indent", "rectangle.split.2x1", "doc.richtext",
+        "sidebar.right", "sidebar.squares.right", "minus.magnifyingglass", "plus.magnifyingglass"};
     const Color tint = Color::sRGB(0.2, 0.6, 0.4);
     for (const QString& symbol : symbols) {
         ASSERT_TRUE(Icons::contains(symbol)) << symbol.toStdString();
@@ -61,9 +62,17 @@ TEST(Icons, EveryKnownSymbolIsDrawnInItsTint)
     }
 }
 
+TEST(Icons, DisabledButtonsShowTheirSymbolFainter)
+{
+    const QIcon icon = Icons::icon(QStringLiteral("folder.fill"), Color::white(0));
+    EXPECT_EQ(icon.pixmap(QSize(64, 64)).toImage().pixelColor(32, 40).alpha(), 255); // inside the filled folder
+    EXPECT_LT(icon.pixmap(QSize(64, 64), QIcon::Disabled).toImage().pixelColor(32, 40).alpha(), 128);
+}
+
 TEST(Icons, UnknownNamesAnswerANullIcon)
 {
-    for (const char* name : {"", "no.such.symbol", "../Themes/dawn", "Icons/folder", "FOLDER"}) {
+    for (const char* name : {"", "no.such.symbol", "../Themes/dawn", "Icons/folder", "FOLDER", "folder/../folder",
+             ".folder", "folder.", "/etc/passwd"}) {
         EXPECT_FALSE(Icons::contains(QString::fromUtf8(name))) << name;
         EXPECT_TRUE(Icons::icon(QString::fromUtf8(name), Color::white(0)).isNull()) << name;
     }

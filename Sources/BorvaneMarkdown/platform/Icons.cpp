@@ -21,11 +21,18 @@ const QStringList& knownSymbols()
 {
     static const QStringList symbols = {
         QStringLiteral("arrow.up.arrow.down"),
+        QStringLiteral("doc.richtext"),
         QStringLiteral("doc.text"),
         QStringLiteral("folder"),
         QStringLiteral("folder.badge.gearshape"),
         QStringLiteral("folder.badge.plus"),
         QStringLiteral("folder.fill"),
+        QStringLiteral("list.bullet.indent"),
+        QStringLiteral("minus.magnifyingglass"),
+        QStringLiteral("plus.magnifyingglass"),
+        QStringLiteral("rectangle.split.2x1"),
+        QStringLiteral("sidebar.right"),
+        QStringLiteral("sidebar.squares.right"),
         QStringLiteral("square.and.pencil"),
     };
     return symbols;
@@ -60,19 +67,22 @@ public:
     {
     }
 
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override
     {
         const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-        QImage image = tinted(rect.size() * ratio);
+        QImage image = tinted(rect.size() * ratio, mode);
         image.setDevicePixelRatio(ratio);
         painter->drawImage(rect, image);
     }
 
-    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override { return QPixmap::fromImage(tinted(size)); }
-
-    QPixmap scaledPixmap(const QSize& size, QIcon::Mode, QIcon::State, qreal scale) override
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override
     {
-        QImage image = tinted(size * scale);
+        return QPixmap::fromImage(tinted(size, mode));
+    }
+
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State, qreal scale) override
+    {
+        QImage image = tinted(size * scale, mode);
         image.setDevicePixelRatio(scale);
         return QPixmap::fromImage(image);
     }
@@ -80,7 +90,8 @@ public:
     QIconEngine* clone() const override { return new TintedIconEngine(m_svg, m_tint); }
 
 private:
-    QImage tinted(const QSize& size) const
+    // Disabled buttons show their symbol fainter.
+    QImage tinted(const QSize& size, QIcon::Mode mode) const
     {
         QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
@@ -88,7 +99,10 @@ private:
         painter.setRenderHint(QPainter::Antialiasing);
         QSvgRenderer(m_svg).render(&painter, QRectF(QPointF(0, 0), QSizeF(image.size())));
         painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        painter.fillRect(image.rect(), m_tint);
+        QColor tint = m_tint;
+        if (mode == QIcon::Disabled)
+            tint.setAlphaF(tint.alphaF() * 0.4f);
+        painter.fillRect(image.rect(), tint);
         return image;
     }
 

@@ -57,7 +57,15 @@ void testFuzzyMatcher();
 void testRendererUsesTheme();
 void testRendererRegressions();
 void testEmojiShortcodes();
+void testMinimapModel();
 void testCommandPalette();
+void testHeadingSidebar();
+void testTabBar();
+void testStatusBar();
+void testPaneControls();
+void testDocumentDivider();
+void testMinimapGrip();
+void testZoomControl();
 void testDirectoryPanel();
 // The second half of testDirectoryPanel(): making notes and folders in the listed
 // scratch folder `root`, expanding and folding.
