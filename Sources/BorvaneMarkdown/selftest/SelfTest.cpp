@@ -31,9 +31,12 @@ constexpr Group groups[] = {
     testFuzzyMatcher,
     testRendererUsesTheme,
     testRendererRegressions,
+    testReadme,
     testEmojiShortcodes,
+    testScrollSync,
     testCommandPalette,
     testDirectoryPanel,
+    testPDFExport,
     testSyntaxHighlighting,
 };
 

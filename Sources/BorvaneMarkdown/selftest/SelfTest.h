@@ -56,12 +56,16 @@ void testTextContrast();
 void testFuzzyMatcher();
 void testRendererUsesTheme();
 void testRendererRegressions();
+void testReadme();
 void testEmojiShortcodes();
+void testScrollSync();
 void testCommandPalette();
 void testDirectoryPanel();
 // The second half of testDirectoryPanel(): making notes and folders in the listed
 // scratch folder `root`, expanding and folding.
 void testDirectoryPanelMakingThings(DirectoryPanel& panel, const QUrl& root);
+// Prints no heading: its lines follow the previous group's.
+void testPDFExport();
 void testSyntaxHighlighting();
 
 } // namespace BorvaneMarkdown::SelfTest
