@@ -29,7 +29,7 @@ AttributedString sample()
     heading.paragraphStyle = spaced;
     AttributedString text(QStringLiteral("A first paragraph that is long enough to wrap onto a second line at the "
                                          "width these tests lay it out at, and maybe a third.\n"),
-                          body);
+        body);
     text.append(QStringLiteral("A heading\n"), heading);
     text.append(QStringLiteral("\nLast words"), body);
     return text;
@@ -56,7 +56,7 @@ TEST(DocumentGeometryTest, LineTopsAgreeWithTheTextViewWhateverItsMargin)
         EXPECT_EQ(DocumentGeometry::textTop(document), margin);
         const QString text = sample().string();
         for (int position : {0, 50, 90, static_cast<int>(text.indexOf(QStringLiteral("A heading"))),
-                             static_cast<int>(text.indexOf(QStringLiteral("Last")))}) {
+                 static_cast<int>(text.indexOf(QStringLiteral("Last")))}) {
             EXPECT_NEAR(DocumentGeometry::lineTop(document, position), caretTop(view, position), 0.01)
                 << "margin " << margin << " position " << position;
         }
@@ -85,8 +85,8 @@ TEST(DocumentGeometryTest, MeasuresLinesFromTheTopOfTheText)
     EXPECT_EQ(DocumentGeometry::usedHeight(*document), lines.back().bottom);
     // The paragraph spacing before the heading lies above its line's top.
     const qsizetype heading = sample().string().indexOf(QStringLiteral("A heading"));
-    const auto headingLine = std::find_if(lines.begin(), lines.end(),
-                                          [&](const LineBox& line) { return line.glyphs.location == heading; });
+    const auto headingLine = std::find_if(
+        lines.begin(), lines.end(), [&](const LineBox& line) { return line.glyphs.location == heading; });
     ASSERT_NE(headingLine, lines.end());
     ASSERT_NE(headingLine, lines.begin());
     EXPECT_GE(headingLine->top - std::prev(headingLine)->bottom, 18);

@@ -42,27 +42,19 @@ TEST(PDFPaginationTest, CutsLinesIntoPagesOfWholeLines)
         {"no lines", {}, {{{0, 0}, 0}}},
         {"only a line without characters", {line(0, 0, 0, 20)}, {{{0, 0}, 0}}},
         {"a short document", {line(0, 5, 0, 20), line(5, 7, 24, 44)}, {{{0, 12}, 0}}},
-        {"a line ending exactly at the page height stays",
-         {line(0, 5, 0, 600), line(5, 5, 604, 684)},
-         {{{0, 10}, 0}}},
-        {"one point more starts a page at that line's top",
-         {line(0, 5, 0, 600), line(5, 5, 605, 685)},
-         {{{0, 5}, 0}, {{5, 5}, 605}}},
+        {"a line ending exactly at the page height stays", {line(0, 5, 0, 600), line(5, 5, 604, 684)}, {{{0, 10}, 0}}},
+        {"one point more starts a page at that line's top", {line(0, 5, 0, 600), line(5, 5, 605, 685)},
+            {{{0, 5}, 0}, {{5, 5}, 605}}},
         {"the second page measures from its own top",
-         {line(0, 5, 0, 600), line(5, 5, 605, 685), line(10, 5, 700, 1289), line(15, 5, 1290, 1290.5)},
-         {{{0, 5}, 0}, {{5, 10}, 605}, {{15, 5}, 1290}}},
-        {"a line taller than a page stands alone",
-         {line(0, 5, 0, 20), line(5, 1, 24, 1024), line(6, 5, 1030, 1050)},
-         {{{0, 5}, 0}, {{5, 1}, 24}, {{6, 5}, 1030}}},
-        {"a first line taller than a page stands alone",
-         {line(0, 1, 0, 900), line(1, 5, 904, 920)},
-         {{{0, 1}, 0}, {{1, 5}, 904}}},
-        {"two tall lines each take a page",
-         {line(0, 1, 0, 700), line(1, 1, 700, 1400)},
-         {{{0, 1}, 0}, {{1, 1}, 700}}},
-        {"a last line without characters starts no page",
-         {line(0, 3, 0, 20), line(3, 0, 20, 40), line(3, 0, 670, 690)},
-         {{{0, 3}, 0}}},
+            {line(0, 5, 0, 600), line(5, 5, 605, 685), line(10, 5, 700, 1289), line(15, 5, 1290, 1290.5)},
+            {{{0, 5}, 0}, {{5, 10}, 605}, {{15, 5}, 1290}}},
+        {"a line taller than a page stands alone", {line(0, 5, 0, 20), line(5, 1, 24, 1024), line(6, 5, 1030, 1050)},
+            {{{0, 5}, 0}, {{5, 1}, 24}, {{6, 5}, 1030}}},
+        {"a first line taller than a page stands alone", {line(0, 1, 0, 900), line(1, 5, 904, 920)},
+            {{{0, 1}, 0}, {{1, 5}, 904}}},
+        {"two tall lines each take a page", {line(0, 1, 0, 700), line(1, 1, 700, 1400)}, {{{0, 1}, 0}, {{1, 1}, 700}}},
+        {"a last line without characters starts no page", {line(0, 3, 0, 20), line(3, 0, 20, 40), line(3, 0, 670, 690)},
+            {{{0, 3}, 0}}},
     };
     for (const PaginateCase& c : cases)
         EXPECT_EQ(PDFExporter::paginate(c.lines, height), c.expected) << c.name;
@@ -104,7 +96,8 @@ TEST(PDFExporterTest, SuggestsAFileName)
         QString title;
         QString expected;
     };
-    const auto file = [](const char* path) { return std::optional<QUrl>(QUrl::fromLocalFile(QString::fromUtf8(path))); };
+    const auto file
+        = [](const char* path) { return std::optional<QUrl>(QUrl::fromLocalFile(QString::fromUtf8(path))); };
     const Case cases[] = {
         {file("/tmp/notes.md"), QStringLiteral("notes"), QStringLiteral("notes.pdf")},
         {file("/tmp/notes.md"), QStringLiteral("Other"), QStringLiteral("notes.pdf")},
@@ -141,14 +134,17 @@ protected:
 
     static RenderedDocument render(const QString& markdown)
     {
-        MarkdownRenderer renderer(QUrl::fromLocalFile(QStringLiteral("/tmp")), 15,
-                                  ThemeManager::shared().paperPalette(), false);
+        MarkdownRenderer renderer(
+            QUrl::fromLocalFile(QStringLiteral("/tmp")), 15, ThemeManager::shared().paperPalette(), false);
         return renderer.render(markdown);
     }
 
     static QString pageText(QPdfDocument& pdf, int page) { return pdf.getAllText(page).text(); }
 
-    QStringList entries() const { return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden); }
+    QStringList entries() const
+    {
+        return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    }
 
     QString folder;
 };
@@ -157,7 +153,7 @@ TEST_F(PDFExportTest, WritesOneLetterPageWithTheTitle)
 {
     const QString file = path(QStringLiteral("short.pdf"));
     EXPECT_EQ(PDFExporter::exportDocument(AttributedString(), QStringLiteral("Export test"), QUrl::fromLocalFile(file)),
-              std::nullopt);
+        std::nullopt);
     QPdfDocument pdf;
     ASSERT_EQ(pdf.load(file), QPdfDocument::Error::None);
     EXPECT_EQ(pdf.pageCount(), 1);
@@ -169,9 +165,8 @@ TEST_F(PDFExportTest, WritesOneLetterPageWithTheTitle)
 TEST_F(PDFExportTest, ReportsAFolderThatDoesNotExistAndWritesNothing)
 {
     const QString missing = path(QStringLiteral("no/such/folder"));
-    const std::optional<ExportError> error = PDFExporter::exportDocument(
-        render(QStringLiteral("# Hello\n")).attributed, QStringLiteral("Hello"),
-        QUrl::fromLocalFile(missing + QStringLiteral("/out.pdf")));
+    const std::optional<ExportError> error = PDFExporter::exportDocument(render(QStringLiteral("# Hello\n")).attributed,
+        QStringLiteral("Hello"), QUrl::fromLocalFile(missing + QStringLiteral("/out.pdf")));
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->kind, ExportError::Kind::cannotCreateFile);
     EXPECT_EQ(error->description(), QStringLiteral("Could not write the PDF file."));
@@ -182,12 +177,12 @@ TEST_F(PDFExportTest, ReportsAFolderThatDoesNotExistAndWritesNothing)
 TEST_F(PDFExportTest, ReportsDestinationsThatCannotBeFiles)
 {
     ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("taken.pdf")));
-    EXPECT_TRUE(PDFExporter::exportDocument(AttributedString(), QStringLiteral("x"),
-                                            QUrl::fromLocalFile(path(QStringLiteral("taken.pdf")))));
+    EXPECT_TRUE(PDFExporter::exportDocument(
+        AttributedString(), QStringLiteral("x"), QUrl::fromLocalFile(path(QStringLiteral("taken.pdf")))));
     EXPECT_TRUE(QFileInfo(path(QStringLiteral("taken.pdf"))).isDir());
     EXPECT_TRUE(PDFExporter::exportDocument(AttributedString(), QStringLiteral("x"), QUrl()));
-    EXPECT_TRUE(PDFExporter::exportDocument(AttributedString(), QStringLiteral("x"),
-                                            QUrl(QStringLiteral("https://example.org/out.pdf"))));
+    EXPECT_TRUE(PDFExporter::exportDocument(
+        AttributedString(), QStringLiteral("x"), QUrl(QStringLiteral("https://example.org/out.pdf"))));
     EXPECT_EQ(entries(), QStringList{QStringLiteral("taken.pdf")});
 }
 
@@ -247,8 +242,8 @@ TEST_F(PDFExportTest, AFailedWriteIsReportedAndLeavesTheOldFile)
     EXPECT_EQ(entries(), QStringList{QStringLiteral("kept.pdf")});
 
     // Without the limit the same export goes through and replaces the file.
-    EXPECT_EQ(PDFExporter::exportDocument(text, QStringLiteral("Long document"), QUrl::fromLocalFile(file)),
-              std::nullopt);
+    EXPECT_EQ(
+        PDFExporter::exportDocument(text, QStringLiteral("Long document"), QUrl::fromLocalFile(file)), std::nullopt);
     QPdfDocument pdf;
     ASSERT_EQ(pdf.load(file), QPdfDocument::Error::None);
     EXPECT_GT(pdf.pageCount(), 1);
@@ -259,8 +254,8 @@ TEST_F(PDFExportTest, ReadsBackEveryLineOfAManyPageExport)
     const int paragraphs = 120;
     const QString file = path(QStringLiteral("long.pdf"));
     ASSERT_EQ(PDFExporter::exportDocument(render(longMarkdown(paragraphs)).attributed, QStringLiteral("Long document"),
-                                          QUrl::fromLocalFile(file)),
-              std::nullopt);
+                  QUrl::fromLocalFile(file)),
+        std::nullopt);
     QPdfDocument pdf;
     ASSERT_EQ(pdf.load(file), QPdfDocument::Error::None);
     ASSERT_GT(pdf.pageCount(), 3);
@@ -343,8 +338,8 @@ TEST_F(PDFExportTest, TitleAndUncolouredTextAreDarkOnPaperUnderADarkLook)
     AttributedString body(QStringLiteral("Plain words without a colour of their own"));
     body.setAttributes({0, body.length()}, TextAttributes{.font = Font::system(15)});
     const QString file = path(QStringLiteral("dark.pdf"));
-    const std::optional<ExportError> error =
-        PDFExporter::exportDocument(body, QStringLiteral("Title on paper"), QUrl::fromLocalFile(file));
+    const std::optional<ExportError> error
+        = PDFExporter::exportDocument(body, QStringLiteral("Title on paper"), QUrl::fromLocalFile(file));
     Appearance::force(std::nullopt);
     ASSERT_EQ(error, std::nullopt);
 

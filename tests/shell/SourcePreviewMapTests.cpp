@@ -114,12 +114,12 @@ TEST(SourcePreviewMapTest, UnsortedAndDegenerateAnchorsAnswerWithoutCrashing)
 TEST(SourcePreviewMapTest, ThinningKeepsOnlyAnchorsThatAdvance)
 {
     const std::vector<Anchor> anchors = {
-        {0, 0},      // always kept
-        {0.5, 0.5},  // half a point in both: dropped
-        {0.4, 30},   // advances in preview: kept
-        {10, 29},    // advances in source, back in preview: kept
-        {10.5, 29},  // half a point on: dropped
-        {5, 100},    // back in source, on in preview: kept
+        {0, 0}, // always kept
+        {0.5, 0.5}, // half a point in both: dropped
+        {0.4, 30}, // advances in preview: kept
+        {10, 29}, // advances in source, back in preview: kept
+        {10.5, 29}, // half a point on: dropped
+        {5, 100}, // back in source, on in preview: kept
         {5.2, 100.3} // dropped
     };
     const std::vector<Anchor> expected = {{0, 0}, {0.4, 30}, {10, 29}, {5, 100}};
@@ -170,8 +170,8 @@ TEST_F(SourcePreviewRebuildTest, AnchorsEachHeadingOnItsLinesInBothViews)
     EXPECT_EQ(map.anchors[0], (Anchor{0, 0}));
     QTextDocument& sourceDocument = *source.document();
     QTextDocument& previewDocument = *preview.document();
-    const std::vector<qsizetype> sourceStarts = {markdown.indexOf(QStringLiteral("## Two")),
-                                                 markdown.indexOf(QStringLiteral("### Three"))};
+    const std::vector<qsizetype> sourceStarts
+        = {markdown.indexOf(QStringLiteral("## Two")), markdown.indexOf(QStringLiteral("### Three"))};
     for (std::size_t i = 0; i < 2; ++i) {
         const Heading& heading = rendered.headings[i + 1];
         EXPECT_EQ(map.anchors[i + 1].sourceY, DocumentGeometry::lineTop(sourceDocument, sourceStarts[i]));

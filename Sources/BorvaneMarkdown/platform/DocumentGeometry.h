@@ -12,7 +12,7 @@ namespace BorvaneMarkdown {
 // vertical extent its glyphs use.
 struct LineBox {
     TextRange glyphs; // its characters, the block break after a block's last line included
-    double top = 0;   // top of the line, from the top of the text
+    double top = 0; // top of the line, from the top of the text
     double bottom = 0;
 
     friend bool operator==(const LineBox&, const LineBox&) = default;

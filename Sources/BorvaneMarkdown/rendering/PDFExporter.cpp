@@ -12,7 +12,6 @@
 #include <QTextDocument>
 #include <QTextLayout>
 
-
 namespace BorvaneMarkdown {
 
 namespace {
@@ -92,8 +91,8 @@ bool writePages(QIODevice& device, const AttributedString& text, const Color& in
     // Measured on the writer, so the lines are those it draws.
     document->documentLayout()->setPaintDevice(&writer);
     document->setTextWidth(PDFExporter::columnWidth);
-    const std::vector<PDFExporterPage> pages =
-        PDFExporter::paginate(DocumentGeometry::lines(*document), PDFExporter::textHeight);
+    const std::vector<PDFExporterPage> pages
+        = PDFExporter::paginate(DocumentGeometry::lines(*document), PDFExporter::textHeight);
 
     QPainter painter;
     if (!painter.begin(&writer))
@@ -115,13 +114,14 @@ bool writePages(QIODevice& device, const AttributedString& text, const Color& in
 QString PDFExporter::ExportError::description() const
 {
     switch (kind) {
-    case Kind::cannotCreateFile: return QStringLiteral("Could not write the PDF file.");
+    case Kind::cannotCreateFile:
+        return QStringLiteral("Could not write the PDF file.");
     }
     return QStringLiteral("Could not write the PDF file.");
 }
 
-std::optional<PDFExporter::ExportError> PDFExporter::exportDocument(const AttributedString& attributed,
-                                                                    const QString& title, const QUrl& url)
+std::optional<PDFExporter::ExportError> PDFExporter::exportDocument(
+    const AttributedString& attributed, const QString& title, const QUrl& url)
 {
     const ExportError failure{ExportError::Kind::cannotCreateFile};
     const QString path = url.isLocalFile() ? url.toLocalFile() : QString();

@@ -51,8 +51,8 @@ public:
     // whole or not at all, and a failed export leaves whatever was at `url` as it
     // was. Returns nothing on success, cannotCreateFile when the file cannot be
     // made, a page cannot be drawn or the write fails.
-    static std::optional<ExportError> exportDocument(const AttributedString& attributed, const QString& title,
-                                                     const QUrl& url);
+    static std::optional<ExportError> exportDocument(
+        const AttributedString& attributed, const QString& title, const QUrl& url);
 
     // The file name a save panel offers: the document file's name without its
     // extension, else the title; every "/" made "-"; "Document.pdf" when that is

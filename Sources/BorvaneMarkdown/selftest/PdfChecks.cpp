@@ -41,9 +41,9 @@ bool checkReadBack(const QString& path)
     check(QStringLiteral("PDF export has one page"), pdf.pageCount() == 1);
     const QSizeF size = hasPage ? pdf.pagePointSize(0) : QSizeF();
     check(QStringLiteral("PDF export pages are US Letter"),
-          hasPage && std::abs(size.width() - 612) < 1 && std::abs(size.height() - 792) < 1);
+        hasPage && std::abs(size.width() - 612) < 1 && std::abs(size.height() - 792) < 1);
     check(QStringLiteral("PDF export has text on the page"),
-          hasPage && pdf.getAllText(0).text().contains(QStringLiteral("Export test")));
+        hasPage && pdf.getAllText(0).text().contains(QStringLiteral("Export test")));
     return true;
 }
 
@@ -56,9 +56,8 @@ void testPDFExport()
     const QString temporary = QDir::tempPath();
     const QString path = temporary.isEmpty()
         ? QString()
-        : QDir::cleanPath(QDir(temporary).absoluteFilePath(
-            QStringLiteral("borvane-selftest-") + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()
-            + QStringLiteral(".pdf")));
+        : QDir::cleanPath(QDir(temporary).absoluteFilePath(QStringLiteral("borvane-selftest-")
+            + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + QStringLiteral(".pdf")));
     const QUrl url = QUrl::fromLocalFile(path);
 
     MarkdownRenderer renderer(QUrl::fromLocalFile(temporary), 15, ThemePalette(), false);
@@ -74,9 +73,9 @@ void testPDFExport()
     check(QStringLiteral("PDF export writes a PDF"), startsLikeAPDF(path));
     if (checkReadBack(path)) {
         checkEqual(QStringLiteral("PDF export suggests a file name"),
-                   PDFExporter::suggestedFileName(QUrl::fromLocalFile(QStringLiteral("/tmp/notes.md")),
-                                                  QStringLiteral("notes")),
-                   QStringLiteral("notes.pdf"));
+            PDFExporter::suggestedFileName(
+                QUrl::fromLocalFile(QStringLiteral("/tmp/notes.md")), QStringLiteral("notes")),
+            QStringLiteral("notes.pdf"));
     }
     QFile::remove(path);
 }

@@ -31,7 +31,7 @@ std::vector<qsizetype> lineOffsets(const QString& text)
 // One lookup for both directions: `from` is the coordinate searched, `to` the one
 // answered.
 double lookup(const std::vector<SourcePreviewMap::Anchor>& anchors, double y, double SourcePreviewMap::Anchor::*from,
-              double SourcePreviewMap::Anchor::*to)
+    double SourcePreviewMap::Anchor::*to)
 {
     if (anchors.empty())
         return 0;
@@ -52,8 +52,8 @@ double lookup(const std::vector<SourcePreviewMap::Anchor>& anchors, double y, do
 
 } // namespace
 
-void SourcePreviewMap::rebuild(QTextEdit& sourceView, QTextEdit& previewView, const std::vector<Heading>& headings,
-                               const QString& sourceText)
+void SourcePreviewMap::rebuild(
+    QTextEdit& sourceView, QTextEdit& previewView, const std::vector<Heading>& headings, const QString& sourceText)
 {
     QTextDocument& source = *sourceView.document();
     QTextDocument& preview = *previewView.document();
@@ -65,7 +65,7 @@ void SourcePreviewMap::rebuild(QTextEdit& sourceView, QTextEdit& previewView, co
     for (const Heading& heading : headings) {
         const qsizetype index = std::clamp<qsizetype>(heading.sourceLine - 1, 0, lastIndex);
         collected.push_back({DocumentGeometry::lineTop(source, offsets[static_cast<std::size_t>(index)]),
-                             DocumentGeometry::lineTop(preview, heading.range.location)});
+            DocumentGeometry::lineTop(preview, heading.range.location)});
     }
     collected.push_back({DocumentGeometry::usedHeight(source), DocumentGeometry::usedHeight(preview)});
     anchors = thinned(collected);

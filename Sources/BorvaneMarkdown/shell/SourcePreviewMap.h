@@ -34,8 +34,8 @@ public:
     // source line's start and its rendered text, then the used heights of both texts,
     // thinned(). Heading source lines past the end use the last line start. Lays out
     // both views' documents in full (Qt keeps the layout for the next call).
-    void rebuild(QTextEdit& sourceView, QTextEdit& previewView, const std::vector<Heading>& headings,
-                 const QString& sourceText);
+    void rebuild(
+        QTextEdit& sourceView, QTextEdit& previewView, const std::vector<Heading>& headings, const QString& sourceText);
 
     // The preview position matching a source position: linear between the two
     // anchors around it; the first anchor's partner above the first anchor, the
