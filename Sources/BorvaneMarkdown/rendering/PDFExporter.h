@@ -50,7 +50,8 @@ public:
     // text without a colour of its own. The file is written atomically: it appears
     // whole or not at all, and a failed export leaves whatever was at `url` as it
     // was. Returns nothing on success, cannotCreateFile when the file cannot be
-    // made, a page cannot be drawn or the write fails.
+    // made, a page cannot be drawn or the write fails. Main thread only (Qt's text
+    // layout); lays the text out once for all pages.
     static std::optional<ExportError> exportDocument(
         const AttributedString& attributed, const QString& title, const QUrl& url);
 
