@@ -1,7 +1,16 @@
+#include "platform/ApplicationFolder.h"
 #include "rendering/EmojiShortcodes.h"
 #include "rendering/Markdown.h"
 #include "selftest/SelfTest.h"
+#include "shell/SourcePreviewMap.h"
 
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+#include <algorithm>
 #include <cmath>
 
 namespace BorvaneMarkdown::SelfTest {
@@ -47,6 +56,42 @@ ThemePalette themeSamplePalette()
     palette.blockquote = Color::sRGB(0.65, 0.65, 0.65);
     palette.separator = Color::sRGB(0.3, 0.3, 0.3);
     return palette;
+}
+
+// The guide: the application's resource, else "README.md" in the current folder.
+QString guidePath()
+{
+    if (const std::optional<QString> resource = ApplicationFolder::resource(QStringLiteral("README"), QStringLiteral("md")))
+        return *resource;
+    return QDir::current().filePath(QStringLiteral("README.md"));
+}
+
+// The whole file as UTF-8; nothing when it cannot be read or is not UTF-8.
+std::optional<QString> readUTF8(const QString& path)
+{
+    QFile file(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QString text = decoder(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return text;
+}
+
+QString largeDocument()
+{
+    const QString paragraph = QStringLiteral("A paragraph with **bold text**, a [link](") + webAddress
+        + QStringLiteral("), and `inline code`.\n\n");
+    QString markdown = QStringLiteral("# Large document\n\n");
+    markdown.reserve(markdown.size() + 2500 * paragraph.size() + 64);
+    for (int i = 0; i < 2500; ++i)
+        markdown += paragraph;
+    markdown += QStringLiteral("## Last section\n\nEnd of document.\n");
+    return markdown;
 }
 
 // A literal as the check names show it: in double quotes, each LF as "\n".
@@ -164,6 +209,41 @@ void testRendererRegressions()
     }
 }
 
+void testReadme()
+{
+    heading(QStringLiteral("README sample and large document"));
+    const QString path = guidePath();
+    const std::optional<QString> guide = readUTF8(path);
+    if (!guide) {
+        check(QStringLiteral("README sample is available"), false);
+        return;
+    }
+    const QUrl folder = QUrl::fromLocalFile(QFileInfo(path).absolutePath());
+    const ThemePalette defaults;
+    const RenderedDocument rendered = MarkdownRenderer(folder, 15, defaults, false).render(*guide);
+    check(QStringLiteral("README describes Borvane Markdown"),
+          !rendered.headings.empty() && rendered.headings.front().title == QStringLiteral("Borvane Markdown"));
+    check(QStringLiteral("README contains instructional examples"),
+          std::any_of(rendered.headings.begin(), rendered.headings.end(),
+                      [](const Heading& h) { return h.title == QStringLiteral("Markdown examples"); }));
+    check(QStringLiteral("README includes a rendered table header"),
+          rendered.attributed.string().contains(QStringLiteral("Write this")));
+
+    // "README source preserves all Unicode text" goes here: the guide's source styled
+    // with the source styler (default palette, monospaced system font of 13 points,
+    // regular) keeps the guide's text exactly.
+
+    const QString large = largeDocument();
+    QElapsedTimer timer;
+    timer.start();
+    const RenderedDocument big = MarkdownRenderer(folder, 15, defaults, false).render(large);
+    const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+    check(QStringLiteral("large document renders through the final paragraph"),
+          big.attributed.string().endsWith(QStringLiteral("End of document.\n\n")));
+    checkEqual(QStringLiteral("large document retains both headings"), static_cast<qint64>(big.headings.size()), 2);
+    info(QString::asprintf("rendered %d UTF-8 bytes in %.3f seconds", static_cast<int>(large.toUtf8().size()), seconds));
+}
+
 void testEmojiShortcodes()
 {
     heading(QStringLiteral("Emoji shortcodes"));
@@ -171,6 +251,40 @@ void testEmojiShortcodes()
     check(QStringLiteral("known shortcode resolves"), map.value(QStringLiteral("smile")) == QStringLiteral("\U0001F604"));
     check(QStringLiteral("plus shortcode resolves"), map.value(QStringLiteral("+1")) == QStringLiteral("\U0001F44D"));
     check(QStringLiteral("unknown shortcode absent"), !map.contains(QStringLiteral("definitely_not_an_emoji")));
+}
+
+void testScrollSync()
+{
+    heading(QStringLiteral("Source / preview map"));
+    SourcePreviewMap map;
+    check(QStringLiteral("map starts with no anchors"), map.anchors.empty());
+    checkEqual(QStringLiteral("unanchored source maps to the top"), map.previewY(0), 0.0);
+    checkEqual(QStringLiteral("unanchored preview maps to the top"), map.sourceY(0), 0.0);
+
+    map.anchors = {{0, 0}, {100, 400}, {200, 600}};
+    check(QStringLiteral("anchor count preserved"), map.anchors.size() == 3);
+    checkEqual(QStringLiteral("anchor maps exactly"), map.previewY(100), 400.0);
+    checkEqual(QStringLiteral("anchor maps exactly at the end"), map.previewY(200), 600.0);
+    checkEqual(QStringLiteral("halfway between anchors interpolates"), map.previewY(150), 500.0);
+    checkEqual(QStringLiteral("reverse mapping lands on the source anchor"), map.sourceY(400), 100.0);
+    checkEqual(QStringLiteral("reverse mapping interpolates"), map.sourceY(500), 150.0);
+    checkEqual(QStringLiteral("mapping clamps above the first anchor"), map.previewY(-50), 0.0);
+
+    const QString headingSample = QStringList{
+        QStringLiteral("# One"), QString(), QStringLiteral("text"), QString(), QStringLiteral("## Two"),
+        QString(), QStringLiteral("text"), QString(), QStringLiteral("### Three"), QString(),
+    }.join(u'\n');
+    const std::vector<Heading> headings = renderSample(headingSample, ThemePalette()).headings;
+    checkEqual(QStringLiteral("renderer records the heading count"), static_cast<qint64>(headings.size()), 3);
+    check(QStringLiteral("headings carry a source line"),
+          std::all_of(headings.begin(), headings.end(), [](const Heading& h) { return h.sourceLine > 0; }));
+    checkEqual(QStringLiteral("first heading is on source line 1"),
+               headings.empty() ? std::nullopt : std::optional<qint64>(headings.front().sourceLine),
+               std::optional<qint64>(1));
+    bool increasing = true;
+    for (std::size_t i = 1; i < headings.size(); ++i)
+        increasing = increasing && headings[i - 1].sourceLine < headings[i].sourceLine;
+    check(QStringLiteral("heading source lines increase"), increasing);
 }
 
 } // namespace BorvaneMarkdown::SelfTest

@@ -31,8 +31,10 @@ constexpr Group groups[] = {
     testFuzzyMatcher,
     testRendererUsesTheme,
     testRendererRegressions,
+    testReadme,
     testEmojiShortcodes,
     testMinimapModel,
+    testScrollSync,
     testCommandPalette,
     testHeadingSidebar,
     testTabBar,
@@ -42,6 +44,7 @@ constexpr Group groups[] = {
     testMinimapGrip,
     testZoomControl,
     testDirectoryPanel,
+    testPDFExport,
     testSyntaxHighlighting,
 };
 

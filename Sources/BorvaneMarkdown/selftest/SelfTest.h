@@ -56,8 +56,10 @@ void testTextContrast();
 void testFuzzyMatcher();
 void testRendererUsesTheme();
 void testRendererRegressions();
+void testReadme();
 void testEmojiShortcodes();
 void testMinimapModel();
+void testScrollSync();
 void testCommandPalette();
 void testHeadingSidebar();
 void testTabBar();
@@ -70,6 +72,7 @@ void testDirectoryPanel();
 // The second half of testDirectoryPanel(): making notes and folders in the listed
 // scratch folder `root`, expanding and folding.
 void testDirectoryPanelMakingThings(DirectoryPanel& panel, const QUrl& root);
+void testPDFExport();
 void testSyntaxHighlighting();
 
 } // namespace BorvaneMarkdown::SelfTest
