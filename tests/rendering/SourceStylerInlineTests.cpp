@@ -18,7 +18,10 @@ void expectCases(const std::vector<Case>& cases)
         expectStyled(c.text, c.spans);
 }
 
-QString u16(const char16_t* text) { return QString::fromUtf16(text); }
+QString u16(const char16_t* text)
+{
+    return QString::fromUtf16(text);
+}
 
 } // namespace
 
@@ -77,8 +80,7 @@ TEST(SourceStylerInline, LaterPatternsWinWhereTheyOverlap)
         // Bold comes after inline code: its font wins, the code colour stays.
         {QStringLiteral("**`x`**"), {{0, 7, e.bold()}, {2, 3, e.bold(p.codeText)}}},
         // A link over bold text: bold font, link colour.
-        {QStringLiteral("[**t**](u)"),
-         {{0, 10, e.link()}, {1, 5, e.bold(p.link)}, {8, 1, e.linkAddress()}}},
+        {QStringLiteral("[**t**](u)"), {{0, 10, e.link()}, {1, 5, e.bold(p.link)}, {8, 1, e.linkAddress()}}},
         // Italic over bold replaces the font.
         {QStringLiteral("**a _b_ c**"), {{0, 11, e.bold()}, {4, 3, e.italic()}}},
         // The web address inside a link: link colour, underlined, over the address colour.

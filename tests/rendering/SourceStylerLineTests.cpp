@@ -92,27 +92,27 @@ TEST(SourceStylerLines, FencedCodeIsCodeAndColouredByItsLanguage)
     expectCases({
         // Fence lines and the lines between: code; tokens recoloured, font and background kept.
         {QStringLiteral("~~~swift\nlet x = 1\n~~~"),
-         {{0, 8, e.code()}, {9, 9, e.code()}, {9, 3, e.code(p.syntaxKeyword)}, {17, 1, e.code(p.syntaxNumber)},
-          {19, 3, e.code()}}},
+            {{0, 8, e.code()}, {9, 9, e.code()}, {9, 3, e.code(p.syntaxKeyword)}, {17, 1, e.code(p.syntaxNumber)},
+                {19, 3, e.code()}}},
         {QStringLiteral("```\n# not a heading\n```\n# heading"),
-         {{0, 3, e.code()}, {4, 15, e.code()}, {20, 3, e.code()}, {24, 9, e.heading()}}},
+            {{0, 3, e.code()}, {4, 15, e.code()}, {20, 3, e.code()}, {24, 9, e.heading()}}},
         // A tilde block is not closed by grave accents.
         {QStringLiteral("~~~\n```\n- x\n~~~\n- y"),
-         {{0, 3, e.code()}, {4, 3, e.code()}, {8, 3, e.code()}, {12, 3, e.code()}, {16, 2, e.listMarker()}}},
+            {{0, 3, e.code()}, {4, 3, e.code()}, {8, 3, e.code()}, {12, 3, e.code()}, {16, 2, e.listMarker()}}},
         // An indented fence counts, and so does what follows the three marker characters.
         {QStringLiteral("  ````python extra\nx = 'a'\n  ````"),
-         {{0, 18, e.code()}, {19, 7, e.code()}, {23, 3, e.code(p.syntaxString)}, {27, 6, e.code()}}},
+            {{0, 18, e.code()}, {19, 7, e.code()}, {23, 3, e.code(p.syntaxString)}, {27, 6, e.code()}}},
         // Unclosed: code, and syntax colours, to the end.
         {QStringLiteral("```swift\nlet a = 1\n\n# x\nlet b"),
-         {{0, 8, e.code()}, {9, 9, e.code()}, {9, 3, e.code(p.syntaxKeyword)}, {17, 1, e.code(p.syntaxNumber)},
-          {20, 3, e.code()}, {24, 5, e.code()}, {24, 3, e.code(p.syntaxKeyword)}}},
+            {{0, 8, e.code()}, {9, 9, e.code()}, {9, 3, e.code(p.syntaxKeyword)}, {17, 1, e.code(p.syntaxNumber)},
+                {20, 3, e.code()}, {24, 5, e.code()}, {24, 3, e.code(p.syntaxKeyword)}}},
         // No known language: code style without syntax colours.
         {QStringLiteral("```brainfuck\nlet x = 1\n```"), {{0, 12, e.code()}, {13, 9, e.code()}, {23, 3, e.code()}}},
         {QStringLiteral("```\nlet x = 1\n```"), {{0, 3, e.code()}, {4, 9, e.code()}, {14, 3, e.code()}}},
         // A token running across lines is coloured on both, its LF included.
         {QStringLiteral("```swift\n/* a\nb */\n```"),
-         {{0, 8, e.code()}, {9, 4, e.code(p.syntaxComment)}, {13, 1, e.make(std::nullopt, p.syntaxComment)},
-          {14, 4, e.code(p.syntaxComment)}, {19, 3, e.code()}}},
+            {{0, 8, e.code()}, {9, 4, e.code(p.syntaxComment)}, {13, 1, e.make(std::nullopt, p.syntaxComment)},
+                {14, 4, e.code(p.syntaxComment)}, {19, 3, e.code()}}},
         // A quoted fence is no fence.
         {QStringLiteral("> ```swift\nlet"), {{0, 10, e.quote()}}},
     });
@@ -146,8 +146,7 @@ TEST(SourceStylerLines, CodeLinesAreExactlyTheBlocksCodeFenceFinds)
             const QStringView line = QStringView(text).mid(lineStart).left(text.indexOf(u'\n', lineStart) - lineStart);
             const bool fenceLine = CodeFence::fenceMarker(Unicode::trimmedHorizontalWhitespace(line)).has_value();
             const bool code = styled.attributes(i).background == codeBackground;
-            EXPECT_EQ(code, inBlock[static_cast<std::size_t>(i)] || fenceLine)
-                << text.toStdString() << " at " << i;
+            EXPECT_EQ(code, inBlock[static_cast<std::size_t>(i)] || fenceLine) << text.toStdString() << " at " << i;
         }
     }
 }
@@ -166,7 +165,7 @@ TEST(SourceStylerLines, CrLfLinesAreStyledAsLfLines)
         {QStringLiteral("- item\r\n**b**\r\n"), {{0, 2, e.listMarker()}, {8, 5, e.bold()}}},
         {QStringLiteral("see http://a.b\r\n"), {{4, 10, e.webAddress()}}},
         {QStringLiteral("```swift\r\nlet x = 1\r\n```\r\n"),
-         {{0, 9, e.code()}, {10, 10, e.code()}, {10, 3, e.code(p.syntaxKeyword)}, {18, 1, e.code(p.syntaxNumber)},
-          {21, 4, e.code()}}},
+            {{0, 9, e.code()}, {10, 10, e.code()}, {10, 3, e.code(p.syntaxKeyword)}, {18, 1, e.code(p.syntaxNumber)},
+                {21, 4, e.code()}}},
     });
 }

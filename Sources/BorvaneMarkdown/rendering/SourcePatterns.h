@@ -18,6 +18,7 @@ namespace BorvaneMarkdown::SourcePatterns {
 
 // The inline patterns of the source colouring, in the order their styles are laid on
 // (a later one wins where two overlap). G below is a grave accent.
+// clang-format off
 enum class Pattern {
     inlineCode, // G+[^G\n]+G+
     bold,       // \*\*[^*\n]+\*\*
@@ -26,6 +27,7 @@ enum class Pattern {
     link,       // !?\[[^\]\n]*\]\([^)\n]*\)
     autolink,   // <?https?://[^\s)>]+>?
 };
+// clang-format on
 inline constexpr std::size_t patternCount = 6;
 
 // Matches the patterns against one line at a time with ICU's regular expressions,

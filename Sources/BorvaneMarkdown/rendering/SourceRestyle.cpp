@@ -61,9 +61,7 @@ bool applyStyledText(QTextDocument& document, const AttributedString& styled)
     // The document counts one block break more than it holds: the last one.
     if (styled.length() != document.characterCount() - 1)
         return false;
-    const std::vector<AttributedString::Run> runs = styled.runs();
     LayoutFormats formats;
-    std::size_t run = 0;
     // Consecutive changed blocks are re-laid out as one stretch.
     qsizetype dirtyStart = -1;
     qsizetype dirtyEnd = -1;
@@ -75,15 +73,16 @@ bool applyStyledText(QTextDocument& document, const AttributedString& styled)
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         const qsizetype start = block.position();
         const qsizetype end = start + block.length() - 1; // without its block break
-        while (run < runs.size() && runs[run].range.end() <= start)
-            ++run;
         FormatRanges ranges;
-        for (std::size_t i = run; i < runs.size() && runs[i].range.location < end; ++i) {
-            const qsizetype from = std::max(runs[i].range.location, start);
-            const qsizetype to = std::min(runs[i].range.end(), end);
-            if (to > from)
-                ranges.append({static_cast<int>(from - start), static_cast<int>(to - from),
-                               formats.format(runs[i].attributes)});
+        // The runs are looked up where they are, not copied out: a large document has
+        // tens of thousands of them.
+        for (qsizetype position = start; position < end;) {
+            TextRange run;
+            const TextAttributes& attributes = styled.attributes(position, &run);
+            const qsizetype to = std::min(run.end(), end);
+            ranges.append(
+                {static_cast<int>(position - start), static_cast<int>(to - position), formats.format(attributes)});
+            position = to;
         }
         QTextLayout* layout = block.layout();
         if (layout->formats() == ranges) {

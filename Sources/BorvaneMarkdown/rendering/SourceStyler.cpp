@@ -91,7 +91,10 @@ bool isSeparator(QStringView form)
         && std::all_of(form.begin(), form.end(), [](QChar c) { return c == u'-' || c == u'*' || c == u'_'; });
 }
 
-bool isTableRow(QStringView form) { return form.size() >= 3 && form.startsWith(u'|') && form.endsWith(u'|'); }
+bool isTableRow(QStringView form)
+{
+    return form.size() >= 3 && form.startsWith(u'|') && form.endsWith(u'|');
+}
 
 // The length of the list marker at the start of `rest` (the line after its
 // indentation), or 0.
@@ -121,8 +124,10 @@ qsizetype listMarkerLength(QStringView rest)
 class LinePass {
 public:
     LinePass(const QString& markdown, const ThemePalette& palette, const Font& font)
-        : m_markdown(markdown), m_styles(palette, font), m_result(markdown, m_styles.base),
-          m_paints(fencePaints(markdown, palette))
+        : m_markdown(markdown)
+        , m_styles(palette, font)
+        , m_result(markdown, m_styles.base)
+        , m_paints(fencePaints(markdown, palette))
     {
     }
 

@@ -4,6 +4,7 @@ namespace BorvaneMarkdown {
 
 std::optional<Color> syntaxScopeColor(SyntaxScope scope, const ThemePalette& palette)
 {
+    // clang-format off
     switch (scope) {
     case SyntaxScope::keyword: return palette.syntaxKeyword;
     case SyntaxScope::string: return palette.syntaxString;
@@ -13,6 +14,7 @@ std::optional<Color> syntaxScopeColor(SyntaxScope scope, const ThemePalette& pal
     case SyntaxScope::number: return palette.syntaxNumber;
     case SyntaxScope::plain: return std::nullopt;
     }
+    // clang-format on
     return std::nullopt;
 }
 

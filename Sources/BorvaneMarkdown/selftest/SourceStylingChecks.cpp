@@ -59,23 +59,23 @@ void testSourceStyler()
     const AttributedString styled = SourceStyler::attributedSource(stylingSample, palette, Font::monospaced(13));
 
     checkEqual(QStringLiteral("styling keeps every character"), static_cast<qint64>(styled.length()),
-               static_cast<qint64>(Unicode::graphemeClusters(stylingSample).size()));
+        static_cast<qint64>(Unicode::graphemeClusters(stylingSample).size()));
     check(QStringLiteral("heading takes the heading colour"),
-          colouredAt(styled, QStringLiteral("# Heading"), palette.heading));
+        colouredAt(styled, QStringLiteral("# Heading"), palette.heading));
     check(QStringLiteral("quote takes the blockquote colour"),
-          colouredAt(styled, QStringLiteral("> A quote"), palette.blockquote));
+        colouredAt(styled, QStringLiteral("> A quote"), palette.blockquote));
     check(QStringLiteral("link takes the link colour"), colouredAt(styled, QStringLiteral("[link]"), palette.link));
     check(QStringLiteral("inline code takes the code colour"),
-          colouredAt(styled, QStringLiteral("`code`"), palette.codeText));
+        colouredAt(styled, QStringLiteral("`code`"), palette.codeText));
     check(QStringLiteral("fenced code keyword takes the syntax keyword colour"),
-          colouredAt(styled, QStringLiteral("let x = 1"), palette.syntaxKeyword));
+        colouredAt(styled, QStringLiteral("let x = 1"), palette.syntaxKeyword));
     check(QStringLiteral("a fence with no language takes the code colour"),
-          colouredAt(styled, QStringLiteral("plain fence"), palette.codeText));
+        colouredAt(styled, QStringLiteral("plain fence"), palette.codeText));
     const std::optional<qsizetype> bold = positionOf(QStringLiteral("**bold**"));
     const qsizetype boldLetter = bold ? *bold + 2 : -1;
-    check(QStringLiteral("bold text uses a bold face"), bold && boldLetter < styled.length()
-                                                           && styled.attributes(boldLetter).font
-                                                           && styled.attributes(boldLetter).font->isBold());
+    check(QStringLiteral("bold text uses a bold face"),
+        bold && boldLetter < styled.length() && styled.attributes(boldLetter).font
+            && styled.attributes(boldLetter).font->isBold());
 }
 
 } // namespace BorvaneMarkdown::SelfTest
