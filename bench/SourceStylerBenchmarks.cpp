@@ -2,9 +2,13 @@
 
 #include "rendering/SourceStyler.h"
 
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 using namespace BorvaneMarkdown;
 
@@ -53,35 +57,55 @@ BENCHMARK(attributedSource)
     ->Complexity(benchmark::oN)
     ->Unit(benchmark::kMillisecond);
 
+// A document of about `bytes` of Markdown, coloured once; nothing when the colouring
+// changed its text or gave it no formats.
+std::unique_ptr<QTextDocument> colouredDocument(qsizetype bytes, const ThemePalette& palette)
+{
+    auto document = std::make_unique<QTextDocument>();
+    const QString markdown = BenchmarkInputs::largeMarkdown(bytes);
+    document->setPlainText(markdown);
+    SourceStyler::restyle(*document, palette, editorFont());
+    const bool sound = document->toRawText().replace(QChar::ParagraphSeparator, u'\n') == markdown
+        && !document->firstBlock().layout()->formats().isEmpty();
+    return sound ? std::move(document) : nullptr;
+}
+
 // The live update after an edit that changed no colours: styling plus comparing
 // every block's formats, nothing laid out again.
 void restyleUnchanged(benchmark::State& state)
 {
-    QTextDocument document;
-    document.setPlainText(BenchmarkInputs::largeMarkdown(megabyte));
     const ThemePalette palette;
-    SourceStyler::restyle(document, palette, editorFont());
+    const std::unique_ptr<QTextDocument> document = colouredDocument(megabyte, palette);
+    if (!document) {
+        state.SkipWithError("restyling changed the text or coloured nothing");
+        return;
+    }
     for (auto _ : state)
-        SourceStyler::restyle(document, palette, editorFont());
+        SourceStyler::restyle(*document, palette, editorFont());
     state.SetLabel(BenchmarkInputs::largeMarkdownOrigin().toStdString());
 }
 BENCHMARK(restyleUnchanged)->Unit(benchmark::kMillisecond);
 
-// A new palette: every block gets new formats and is laid out again.
+// A new palette: every block gets new formats and is marked for layout again (the
+// document has no view here, so the layout itself is not timed).
 void restyleNewPalette(benchmark::State& state)
 {
-    QTextDocument document;
-    document.setPlainText(BenchmarkInputs::largeMarkdown(megabyte));
     const ThemePalette palettes[] = {paletteWithText(Color::white(0.9)), paletteWithText(Color::white(0.1))};
+    const std::unique_ptr<QTextDocument> document = colouredDocument(megabyte, palettes[1]);
+    if (!document) {
+        state.SkipWithError("restyling changed the text or coloured nothing");
+        return;
+    }
     int turn = 0;
     for (auto _ : state)
-        SourceStyler::restyle(document, palettes[turn++ % 2], editorFont());
+        SourceStyler::restyle(*document, palettes[turn++ % 2], editorFont());
     state.SetLabel(BenchmarkInputs::largeMarkdownOrigin().toStdString());
 }
 BENCHMARK(restyleNewPalette)->Unit(benchmark::kMillisecond);
 
 // About 1 MiB of lines on which the link pattern backtracks quadratically: the
-// per-line budget keeps it near the cost of ordinary text.
+// per-line budget bounds the work. Lines of about 160 units are the worst case (each
+// spends its whole budget floor of one engine step).
 void attributedSourceHostileLines(benchmark::State& state)
 {
     const QString markdown = BenchmarkInputs::hostileMarkdown(
@@ -95,6 +119,6 @@ void attributedSourceHostileLines(benchmark::State& state)
         benchmark::DoNotOptimize(SourceStyler::attributedSource(markdown, palette, editorFont()));
     state.SetBytesProcessed(state.iterations() * markdown.size());
 }
-BENCHMARK(attributedSourceHostileLines)->Arg(512)->Arg(8192)->Arg(megabyte)->Unit(benchmark::kMillisecond);
+BENCHMARK(attributedSourceHostileLines)->Arg(160)->Arg(8192)->Arg(megabyte)->Unit(benchmark::kMillisecond);
 
 } // namespace

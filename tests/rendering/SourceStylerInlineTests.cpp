@@ -106,8 +106,9 @@ TEST(SourceStylerInline, TextBeforeAMarkerThatIsNotAscii)
 }
 
 // ICU's "\w" is [\p{Alphabetic}\p{M}\p{Nd}\p{Pc}\u200C\u200D]; PCRE2's (as Qt 6.4
-// uses it) is letters, numbers and "_" only. These are the cases where they part.
-TEST(SourceStylerInline, WordCharactersAreIcus)
+// uses it) is letters, numbers and "_" only. These are the cases where they part,
+// and one where their "\s" does.
+TEST(SourceStylerInline, WordAndSpaceCharactersAreIcus)
 {
     const Expected e;
     expectCases({
@@ -122,6 +123,8 @@ TEST(SourceStylerInline, WordCharactersAreIcus)
         {u16(u"\u203F_x_"), {}},
         // A superscript digit is a number but no decimal digit: not a word character.
         {u16(u"\u00B2_x_"), {{1, 3, e.italic()}}},
+        // U+180E has not been white space since Unicode 6.3: the address goes on.
+        {u16(u"http://a\u180Eb c"), {{0, 10, e.webAddress()}}},
     });
 }
 
