@@ -5,7 +5,7 @@
 namespace BorvaneMarkdown::BenchmarkInputs {
 
 // Markdown of about `bytes` UTF-8 bytes, made of whole lines: the CommonMark
-// specification from the shared corpus, repeated, when the corpus is there;
+// reference document of the shared corpus, repeated, when the corpus is there;
 // otherwise generated text with every kind of line the source colouring knows
 // (headings, paragraphs with inline styles, lists, quotes, tables, separators and
 // fenced code in several languages). The same text on every call.

@@ -19,9 +19,9 @@ constexpr std::array<const char16_t*, patternCount> patternSources = {
 
 // Line length (UTF-16 units) per step of ICU's match engine in a pattern's budget,
 // beyond one step that every line gets. A step is about 10,000 operations of the
-// engine; the hungriest pattern over the whole CommonMark specification joined into
+// engine; the hungriest pattern over the CommonMark reference document joined into
 // one line needs one step per 40,000 units, so real text stays far below the budget,
-// while a quadratic line is cut after a few milliseconds per thousand units.
+// while a quadratic line is cut after about a millisecond per thousand units.
 constexpr qsizetype unitsPerStep = 512;
 
 using CompiledPatterns = std::array<std::unique_ptr<icu::RegexPattern>, patternCount>;
