@@ -42,7 +42,7 @@ TEST(RendererChecks, ScrollSyncRecordsItsFourteenChecks)
 TEST(RendererChecks, ReadmeRendersTheGuideAndTimesTheLargeDocument)
 {
     const CapturedRun captured = runGroup(SelfTest::testReadme);
-    EXPECT_EQ(captured.run.checks(), 5);
+    EXPECT_EQ(captured.run.checks(), 6);
     EXPECT_EQ(captured.run.failures(), 0) << captured.lines.join(u'\n').toStdString();
     // The info line closes the group and is no check.
     ASSERT_FALSE(captured.lines.isEmpty());

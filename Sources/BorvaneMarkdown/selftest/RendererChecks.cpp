@@ -1,6 +1,7 @@
 #include "platform/ApplicationFolder.h"
 #include "rendering/EmojiShortcodes.h"
 #include "rendering/Markdown.h"
+#include "rendering/SourceStyler.h"
 #include "selftest/SelfTest.h"
 #include "shell/SourcePreviewMap.h"
 
@@ -229,9 +230,8 @@ void testReadme()
     check(QStringLiteral("README includes a rendered table header"),
           rendered.attributed.string().contains(QStringLiteral("Write this")));
 
-    // "README source preserves all Unicode text" goes here: the guide's source styled
-    // with the source styler (default palette, monospaced system font of 13 points,
-    // regular) keeps the guide's text exactly.
+    const AttributedString source = SourceStyler::attributedSource(*guide, defaults, Font::monospaced(13));
+    check(QStringLiteral("README source preserves all Unicode text"), source.string() == *guide);
 
     const QString large = largeDocument();
     QElapsedTimer timer;

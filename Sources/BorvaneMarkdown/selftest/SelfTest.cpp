@@ -35,6 +35,7 @@ constexpr Group groups[] = {
     testEmojiShortcodes,
     testMinimapModel,
     testScrollSync,
+    testSourceStyler,
     testCommandPalette,
     testHeadingSidebar,
     testTabBar,

@@ -60,6 +60,7 @@ void testReadme();
 void testEmojiShortcodes();
 void testMinimapModel();
 void testScrollSync();
+void testSourceStyler();
 void testCommandPalette();
 void testHeadingSidebar();
 void testTabBar();
