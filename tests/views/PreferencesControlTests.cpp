@@ -29,12 +29,15 @@ namespace {
 
 const QString prefix = QStringLiteral("BorvaneMarkdown.");
 
-QString key(const char* name) { return prefix + QString::fromLatin1(name); }
+QString key(const char* name)
+{
+    return prefix + QString::fromLatin1(name);
+}
 
 // Every key a control of the window may write.
-const QStringList everyKey = {key("customBackgroundHex"), key("textStyle"), key("defaultView"),
-    key("softBreaksAsLineBreaks"), key("editorFontName"), key("minimapVisible"), key("vimKeys"),
-    key("chosenThemeID"), key("themeAppearance")};
+const QStringList everyKey
+    = {key("customBackgroundHex"), key("textStyle"), key("defaultView"), key("softBreaksAsLineBreaks"),
+        key("editorFontName"), key("minimapVisible"), key("vimKeys"), key("chosenThemeID"), key("themeAppearance")};
 
 void pickColor(Controller& controller, const QColor& color)
 {
@@ -45,7 +48,10 @@ void pickColor(Controller& controller, const QColor& color)
     dialog->accept();
 }
 
-void clickSegment(SegmentedControl* control, int segment) { control->segmentButton(segment)->click(); }
+void clickSegment(SegmentedControl* control, int segment)
+{
+    control->segmentButton(segment)->click();
+}
 
 struct ControlCase {
     const char* name;
@@ -55,7 +61,10 @@ struct ControlCase {
     bool postsOptions;
 };
 
-void PrintTo(const ControlCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const ControlCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class ControlWrites : public ::testing::TestWithParam<ControlCase> { };
 
@@ -85,9 +94,8 @@ TEST_P(ControlWrites, StoresItsKeyAndPostsAsSpecified)
 }
 
 INSTANTIATE_TEST_SUITE_P(Preferences, ControlWrites,
-    ::testing::Values(
-        ControlCase{"PureRedWell", [](Controller& c) { pickColor(c, QColor(255, 0, 0)); }, key("customBackgroundHex"),
-            QStringLiteral("#FF0000"), true},
+    ::testing::Values(ControlCase{"PureRedWell", [](Controller& c) { pickColor(c, QColor(255, 0, 0)); },
+                          key("customBackgroundHex"), QStringLiteral("#FF0000"), true},
         ControlCase{"HalfGreyWell", [](Controller& c) { pickColor(c, QColor::fromRgbF(0.5, 0.5, 0.5)); },
             key("customBackgroundHex"), QStringLiteral("#808080"), true},
         ControlCase{"AutoText", [](Controller& c) { clickSegment(c.textStyleControl(), 0); }, key("textStyle"),
@@ -96,14 +104,14 @@ INSTANTIATE_TEST_SUITE_P(Preferences, ControlWrites,
             QStringLiteral("light"), true},
         ControlCase{"DarkText", [](Controller& c) { clickSegment(c.textStyleControl(), 2); }, key("textStyle"),
             QStringLiteral("dark"), true},
-        ControlCase{"DefaultSource", [](Controller& c) { clickSegment(c.defaultModeControl(), 0); },
-            key("defaultView"), QStringLiteral("source"), false},
+        ControlCase{"DefaultSource", [](Controller& c) { clickSegment(c.defaultModeControl(), 0); }, key("defaultView"),
+            QStringLiteral("source"), false},
         ControlCase{"DefaultPreview", [](Controller& c) { clickSegment(c.defaultModeControl(), 1); },
             key("defaultView"), QStringLiteral("preview"), false},
         ControlCase{"SoftBreaksOn", [](Controller& c) { c.softBreaksCheckbox()->click(); },
             key("softBreaksAsLineBreaks"), true, true},
-        ControlCase{"MinimapOff", [](Controller& c) { c.minimapCheckbox()->click(); }, key("minimapVisible"), false,
-            true},
+        ControlCase{
+            "MinimapOff", [](Controller& c) { c.minimapCheckbox()->click(); }, key("minimapVisible"), false, true},
         ControlCase{"VimKeysOff", [](Controller& c) { c.vimKeysCheckbox()->click(); }, key("vimKeys"), false, true}),
     [](const ::testing::TestParamInfo<ControlCase>& info) { return info.param.name; });
 
@@ -203,16 +211,22 @@ namespace {
 struct LoadCase {
     const char* name;
     QString key;
-    QVariant contrast;             // stored first, to move the control away from the expected state
+    QVariant contrast; // stored first, to move the control away from the expected state
     std::optional<QVariant> value; // then this (nothing: the key is removed)
     std::function<bool(const Controller&)> shows;
 };
 
-void PrintTo(const LoadCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const LoadCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class LoadCurrent : public ::testing::TestWithParam<LoadCase> { };
 
-int segment(const SegmentedControl* control) { return control->selectedSegment(); }
+int segment(const SegmentedControl* control)
+{
+    return control->selectedSegment();
+}
 
 } // namespace
 
@@ -338,8 +352,8 @@ TEST(Preferences, AStoredBackgroundThatIsNoColourLeavesTheWellAsItWas)
     ASSERT_EQ(controller.backgroundWell()->color(), blue);
     ASSERT_NE(blue, white);
 
-    for (const QVariant& invalid : {QVariant(QStringLiteral("nonsense")), QVariant(QStringLiteral("#12345")),
-             QVariant(42), QVariant()}) {
+    for (const QVariant& invalid :
+        {QVariant(QStringLiteral("nonsense")), QVariant(QStringLiteral("#12345")), QVariant(42), QVariant()}) {
         if (invalid.isValid())
             SettingsStore::setValue(key("customBackgroundHex"), invalid);
         else
@@ -390,8 +404,7 @@ TEST(Preferences, ColourText)
         {Color::sRGB(1.2, -0.3, 0.5), "#FF0080"},
         {Color::sRGB(300, -1e9, 1.0000001), "#FF00FF"},
         {Color::sRGB(std::numeric_limits<double>::quiet_NaN(), 0, 0), "#000000"},
-        {Color::sRGB(std::numeric_limits<double>::infinity(), 0, -std::numeric_limits<double>::infinity()),
-            "#FF0000"},
+        {Color::sRGB(std::numeric_limits<double>::infinity(), 0, -std::numeric_limits<double>::infinity()), "#FF0000"},
     };
     for (const auto& row : rows) {
         const QString text = Controller::hexText(row.color);
@@ -505,7 +518,7 @@ TEST(Preferences, EditorFontChoicesAreTheInstalledMonospacedFamilies)
     EXPECT_TRUE(families.contains(QStringLiteral("DejaVu Sans Mono")));
     EXPECT_FALSE(families.contains(QStringLiteral("DejaVu Sans")));
     EXPECT_FALSE(families.contains(QStringLiteral("Noto Color Emoji"))); // no Latin letters
-    EXPECT_FALSE(families.contains(QStringLiteral("Monospace")));        // an alias of the default
+    EXPECT_FALSE(families.contains(QStringLiteral("Monospace"))); // an alias of the default
 
     auto themes = builtInManager();
     Controller controller(*themes);

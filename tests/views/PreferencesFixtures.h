@@ -77,8 +77,8 @@ inline std::unique_ptr<ThemeManager> managerWithThemes(int count)
                 QStringLiteral("Appearance: ") + (number % 2 ? QStringLiteral("dark") : QStringLiteral("light")),
                 QStringLiteral("Author: Tests")},
             generatedBackground(number));
-        ThemeTestFiles::writeFile(folder, QStringLiteral("theme-") + two + QStringLiteral(".ravindel-theme"),
-            text.toUtf8());
+        ThemeTestFiles::writeFile(
+            folder, QStringLiteral("theme-") + two + QStringLiteral(".ravindel-theme"), text.toUtf8());
     }
     return std::make_unique<ThemeManager>(std::nullopt, folder);
 }

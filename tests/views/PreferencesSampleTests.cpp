@@ -29,7 +29,10 @@ QString shownText(const Controller& controller)
     return controller.previewTextView()->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n');
 }
 
-QString guidePath() { return *ApplicationFolder::resource(QStringLiteral("README"), QStringLiteral("md")); }
+QString guidePath()
+{
+    return *ApplicationFolder::resource(QStringLiteral("README"), QStringLiteral("md"));
+}
 
 QString rendered(const QString& markdown, const QUrl& base, const ThemePalette& palette)
 {
@@ -78,8 +81,7 @@ TEST(Preferences, SampleSourceFallsBackFromDocumentToGuideToBuiltInText)
         {"document", document, guide, document},
         {"guide", std::nullopt, guide,
             {QStringLiteral("# Guide \u00E9\n"), QUrl::fromLocalFile(QFileInfo(guide).absolutePath())}},
-        {"guide not UTF-8", std::nullopt, notUtf8, builtIn},
-        {"no guide", std::nullopt, std::nullopt, builtIn},
+        {"guide not UTF-8", std::nullopt, notUtf8, builtIn}, {"no guide", std::nullopt, std::nullopt, builtIn},
         {"guide gone", std::nullopt, folder + QStringLiteral("/README.md"), builtIn},
         {"guide a folder", std::nullopt, folder, builtIn},
         {"guide a FIFO", std::nullopt, fifo, builtIn}, // must not block
@@ -100,8 +102,8 @@ TEST(Preferences, TheSampleShowsTheProvidedDocument)
     };
     controller.loadCurrent();
     EXPECT_GE(asked, 1);
-    EXPECT_EQ(shownText(controller), rendered(QStringLiteral("# Provided\n\nBody *text*."), base,
-                                                    themes->effectivePalette()));
+    EXPECT_EQ(shownText(controller),
+        rendered(QStringLiteral("# Provided\n\nBody *text*."), base, themes->effectivePalette()));
     EXPECT_TRUE(shownText(controller).startsWith(QStringLiteral("Provided")));
     EXPECT_TRUE(controller.previewTextView()->isReadOnly());
     EXPECT_EQ(controller.previewTextView()->palette().color(QPalette::Base),

@@ -114,7 +114,8 @@ TEST_P(WindowLooks, BothTabsInTheDefaultTheme)
     ASSERT_EQ(palette.isDark, dark);
 
     const QImage appearance = controller.window()->grab().toImage();
-    keep(appearance, dark ? QStringLiteral("settings-appearance-dark.png") : QStringLiteral("settings-appearance-light.png"));
+    keep(appearance,
+        dark ? QStringLiteral("settings-appearance-dark.png") : QStringLiteral("settings-appearance-light.png"));
     ASSERT_EQ(appearance.size() / appearance.devicePixelRatio(), QSize(1120, 740));
     const QColor window = Appearance::lookPalette(dark).color(QPalette::Window);
     EXPECT_LE(distance(appearance.pixelColor(4, 4), window), 2);
@@ -132,12 +133,14 @@ TEST_P(WindowLooks, BothTabsInTheDefaultTheme)
     }
 
     // The marked card's ring shows on its sides, in the accent colour.
-    ThemeCardView* marked = cardFor(controller, dark ? QStringLiteral("default-dark") : QStringLiteral("default-light"));
+    ThemeCardView* marked
+        = cardFor(controller, dark ? QStringLiteral("default-dark") : QStringLiteral("default-light"));
     ASSERT_TRUE(marked->isSelected());
     const QColor accent = SystemColors::color(SystemColor::controlAccent, dark).toQColor();
     const QImage card = marked->grab().toImage();
     EXPECT_LE(distance(card.pixelColor(ThemeCardView::bleed - 2, 40), accent), 30);
-    EXPECT_LE(distance(card.pixelColor(card.width() / card.devicePixelRatio() - ThemeCardView::bleed + 1, 40), accent), 30);
+    EXPECT_LE(
+        distance(card.pixelColor(card.width() / card.devicePixelRatio() - ThemeCardView::bleed + 1, 40), accent), 30);
     ThemeCardView* other = cardFor(controller, QStringLiteral("glacier"));
     const QImage plain = other->grab().toImage();
     EXPECT_GT(distance(plain.pixelColor(ThemeCardView::bleed - 2, 40), accent), 60);

@@ -194,8 +194,8 @@ TEST(Preferences, ClickingACardMarksTheThemeInEffect)
     Controller controller(*themes);
     controller.present();
     settle(controller);
-    QTest::mouseClick(cardFor(controller, QStringLiteral("default-light")), Qt::LeftButton, {},
-        ThemeCardView::cardRect().center());
+    QTest::mouseClick(
+        cardFor(controller, QStringLiteral("default-light")), Qt::LeftButton, {}, ThemeCardView::cardRect().center());
     EXPECT_EQ(themes->selectedTheme()->id, QStringLiteral("default-light"));
     EXPECT_EQ(markedIDs(controller), QStringList{QStringLiteral("default-dark")});
 }

@@ -22,7 +22,10 @@ void ColorWell::setColor(const Color& color)
     update();
 }
 
-QSize ColorWell::sizeHint() const { return QSize(44, 24); }
+QSize ColorWell::sizeHint() const
+{
+    return QSize(44, 24);
+}
 
 void ColorWell::openDialog()
 {

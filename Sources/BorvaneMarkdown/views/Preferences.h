@@ -93,14 +93,14 @@ public:
     // Whether the window has been centred by a presentation.
     bool hasPositionedWindow() const { return m_hasPositionedWindow; }
 
-    // The texts the sample shows when there is no document: each line of the
-    // built-in text joined by line feeds.
+    // The sample's own text, for when there is neither a document nor a readable
+    // guide: its lines joined by line feeds, no final line break.
     static QString builtInSampleText();
     // What the sample shows: the provided document; else the guide at `guidePath`
     // when it is a regular file that reads as UTF-8 (with its folder); else the
     // built-in text with the folder "/tmp".
-    static PreviewSource sampleSource(const std::optional<PreviewSource>& provided,
-                                      const std::optional<QString>& guidePath);
+    static PreviewSource sampleSource(
+        const std::optional<PreviewSource>& provided, const std::optional<QString>& guidePath);
     // The editor font pop-up's entries: "System Default (<family>)" storing the
     // empty text, then every fixed-pitch family installed that writes Latin script,
     // by name.

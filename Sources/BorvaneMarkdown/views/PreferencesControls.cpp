@@ -38,7 +38,8 @@ const QStringList textStyles = {QStringLiteral("auto"), QStringLiteral("light"),
 constexpr int cardsPerRow = 4;
 // The cards' widgets stand this far apart so the cards themselves are 14 apart.
 constexpr int cardGap = 14 - 2 * ThemeCardView::bleed;
-constexpr int rowWidth = cardsPerRow * (ThemeCardView::cardWidth + 2 * ThemeCardView::bleed) + (cardsPerRow - 1) * cardGap;
+constexpr int rowWidth
+    = cardsPerRow * (ThemeCardView::cardWidth + 2 * ThemeCardView::bleed) + (cardsPerRow - 1) * cardGap;
 
 // The stored text; a missing key or a value of another kind reads as nothing.
 std::optional<QString> storedText(const QString& key)
@@ -87,8 +88,7 @@ std::vector<PreferencesWindowController::EditorFontChoice> PreferencesWindowCont
 
 void PreferencesWindowController::loadCurrent()
 {
-    m_followSystemCheckbox->setChecked(m_themeManager.appearanceOverride()
-                                       == ThemeManager::AppearanceOverride::system);
+    m_followSystemCheckbox->setChecked(m_themeManager.appearanceOverride() == ThemeManager::AppearanceOverride::system);
     m_defaultModeControl->setSelectedSegment(storedText(defaultViewKey) == QStringLiteral("source") ? 0 : 1);
     m_softBreaksCheckbox->setChecked(AppSettings::boolValue(softBreaksKey, false));
     m_minimapCheckbox->setChecked(AppSettings::boolValue(minimapKey, true));
@@ -168,7 +168,8 @@ void PreferencesWindowController::rebuildThemeCards()
 
     // Four cards side by side, and room for the scroll bar that many themes bring.
     const QScrollBar* scrollBar = m_themeScroll->verticalScrollBar();
-    m_themeScroll->setFixedWidth(rowWidth + scrollBar->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scrollBar));
+    m_themeScroll->setFixedWidth(
+        rowWidth + scrollBar->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, scrollBar));
 }
 
 void PreferencesWindowController::chooseTheme(const Theme& theme)
@@ -188,8 +189,8 @@ void PreferencesWindowController::followSystemChanged()
     if (m_followSystemCheckbox->isChecked())
         m_themeManager.setAppearanceOverride(Override::system);
     else
-        m_themeManager.setAppearanceOverride(shown.appearance == Theme::Appearance::dark ? Override::dark
-                                                                                           : Override::light);
+        m_themeManager.setAppearanceOverride(
+            shown.appearance == Theme::Appearance::dark ? Override::dark : Override::light);
     // With no document open nothing else refreshes the marks and the sample.
     if (m_syncCount == syncsBefore)
         syncSelection();
@@ -214,11 +215,14 @@ void PreferencesWindowController::textStyleChanged()
 
 void PreferencesWindowController::defaultModeChanged()
 {
-    SettingsStore::setValue(defaultViewKey, m_defaultModeControl->selectedSegment() == 1 ? QStringLiteral("preview")
-                                                                                          : QStringLiteral("source"));
+    SettingsStore::setValue(defaultViewKey,
+        m_defaultModeControl->selectedSegment() == 1 ? QStringLiteral("preview") : QStringLiteral("source"));
 }
 
-void PreferencesWindowController::previewModeChanged() { refreshPreview(); }
+void PreferencesWindowController::previewModeChanged()
+{
+    refreshPreview();
+}
 
 void PreferencesWindowController::softBreaksChanged()
 {

@@ -251,10 +251,10 @@ QWidget* PreferencesWindowController::buildCustomColoursSection()
     m_backgroundWell = new ColorWell;
     m_backgroundWell->setAccessibleName(QStringLiteral("Background Color"));
     connect(m_backgroundWell, &ColorWell::colorPicked, this, &PreferencesWindowController::backgroundColorChanged);
-    m_textStyleControl = new SegmentedControl(
-        {QStringLiteral("Auto"), QStringLiteral("Light Text"), QStringLiteral("Dark Text")});
-    connect(m_textStyleControl, &SegmentedControl::segmentClicked, this,
-        &PreferencesWindowController::textStyleChanged);
+    m_textStyleControl
+        = new SegmentedControl({QStringLiteral("Auto"), QStringLiteral("Light Text"), QStringLiteral("Dark Text")});
+    connect(
+        m_textStyleControl, &SegmentedControl::segmentClicked, this, &PreferencesWindowController::textStyleChanged);
 
     layout->addWidget(sectionLabel(QStringLiteral("Custom Theme")));
     layout->addLayout(row({rowLabel(QStringLiteral("Background Color")), m_backgroundWell}));
@@ -353,8 +353,8 @@ void PreferencesWindowController::present()
         const QScreen* screen = m_window->screen() ? m_window->screen() : QGuiApplication::primaryScreen();
         if (screen) {
             const QRect area = screen->availableGeometry();
-            m_window->move(area.x() + (area.width() - m_window->width()) / 2,
-                area.y() + (area.height() - m_window->height()) / 2);
+            m_window->move(
+                area.x() + (area.width() - m_window->width()) / 2, area.y() + (area.height() - m_window->height()) / 2);
         }
         m_hasPositionedWindow = true;
     }

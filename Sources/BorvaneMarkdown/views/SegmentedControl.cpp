@@ -30,9 +30,15 @@ SegmentedControl::SegmentedControl(const QStringList& labels, QWidget* parent)
     connect(m_group, &QButtonGroup::idClicked, this, &SegmentedControl::segmentClicked);
 }
 
-int SegmentedControl::segmentCount() const { return static_cast<int>(m_group->buttons().size()); }
+int SegmentedControl::segmentCount() const
+{
+    return static_cast<int>(m_group->buttons().size());
+}
 
-int SegmentedControl::selectedSegment() const { return m_group->checkedId(); }
+int SegmentedControl::selectedSegment() const
+{
+    return m_group->checkedId();
+}
 
 void SegmentedControl::setSelectedSegment(int index)
 {
@@ -61,6 +67,9 @@ void SegmentedControl::changeEvent(QEvent* event)
         showSelection();
 }
 
-QAbstractButton* SegmentedControl::segmentButton(int index) const { return m_group->button(index); }
+QAbstractButton* SegmentedControl::segmentButton(int index) const
+{
+    return m_group->button(index);
+}
 
 } // namespace BorvaneMarkdown

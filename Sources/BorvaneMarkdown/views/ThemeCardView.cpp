@@ -25,10 +25,14 @@ public:
     QString text(QAccessible::Text kind) const override
     {
         switch (kind) {
-        case QAccessible::Name: return card()->theme().name;
-        case QAccessible::Help: return ThemeCardView::helpText(card()->theme().name);
-        case QAccessible::Value: return card()->isSelected() ? QStringLiteral("1") : QStringLiteral("0");
-        default: return QAccessibleWidget::text(kind);
+        case QAccessible::Name:
+            return card()->theme().name;
+        case QAccessible::Help:
+            return ThemeCardView::helpText(card()->theme().name);
+        case QAccessible::Value:
+            return card()->isSelected() ? QStringLiteral("1") : QStringLiteral("0");
+        default:
+            return QAccessibleWidget::text(kind);
         }
     }
 
@@ -172,7 +176,7 @@ void ThemeCardView::paintEvent(QPaintEvent*)
     painter.setPen(m_isSelected ? accent : palette().color(QPalette::WindowText));
     const QRectF name = nameRect();
     painter.drawText(name, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                     QFontMetricsF(nameFont).elidedText(m_theme.name, Qt::ElideRight, name.width()));
+        QFontMetricsF(nameFont).elidedText(m_theme.name, Qt::ElideRight, name.width()));
 
     if (!m_isSelected)
         return;

@@ -23,9 +23,9 @@ class ThemeCardView final : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr int cardWidth = 108;  // the swatch's width
-    static constexpr int cardHeight = 74;  // the swatch's height
-    static constexpr int viewHeight = 94;  // the swatch and the 18-point name strip below it
+    static constexpr int cardWidth = 108; // the swatch's width
+    static constexpr int cardHeight = 74; // the swatch's height
+    static constexpr int viewHeight = 94; // the swatch and the 18-point name strip below it
     static constexpr int bleed = 3;
 
     explicit ThemeCardView(const Theme& theme, QWidget* parent = nullptr);
