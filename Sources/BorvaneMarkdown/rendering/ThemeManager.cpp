@@ -3,6 +3,7 @@
 #include "platform/Appearance.h"
 #include "platform/ApplicationFolder.h"
 #include "platform/NotificationCenter.h"
+#include "platform/SettingsKeys.h"
 #include "platform/SettingsStore.h"
 
 #include <QCollator>
@@ -19,11 +20,6 @@ namespace BorvaneMarkdown {
 
 namespace {
 
-const QString chosenThemeKey = QStringLiteral("BorvaneMarkdown.chosenThemeID");
-const QString appearanceKey = QStringLiteral("BorvaneMarkdown.themeAppearance");
-const QString obsoleteSelectionKey = QStringLiteral("BorvaneMarkdown.selectedThemeID");
-const QString customBackgroundKey = QStringLiteral("BorvaneMarkdown.customBackgroundHex");
-const QString textStyleKey = QStringLiteral("BorvaneMarkdown.textStyle");
 const QString themeExtension = QStringLiteral("ravindel-theme");
 
 std::optional<QString> storedText(const QString& key)
@@ -167,10 +163,10 @@ void ThemeManager::reload()
                      [&](const Theme& a, const Theme& b) { return collator.compare(a.name, b.name) < 0; });
     m_themes = std::move(themes);
 
-    if (SettingsStore::contains(obsoleteSelectionKey))
-        SettingsStore::remove(obsoleteSelectionKey);
+    if (SettingsStore::contains(SettingsKeys::obsoleteSelectedThemeID))
+        SettingsStore::remove(SettingsKeys::obsoleteSelectedThemeID);
     m_selectedTheme.reset();
-    if (const std::optional<QString> chosen = storedText(chosenThemeKey)) {
+    if (const std::optional<QString> chosen = storedText(SettingsKeys::chosenThemeID)) {
         const auto found = std::find_if(m_themes.begin(), m_themes.end(),
                                         [&](const Theme& theme) { return theme.id == *chosen; });
         if (found != m_themes.end())
@@ -181,9 +177,9 @@ void ThemeManager::reload()
 void ThemeManager::select(const Theme& theme)
 {
     m_selectedTheme = theme;
-    SettingsStore::setValue(chosenThemeKey, theme.id);
+    SettingsStore::setValue(SettingsKeys::chosenThemeID, theme.id);
     if (appearanceOverride() != AppearanceOverride::system)
-        SettingsStore::setValue(appearanceKey, Theme::appearanceText(theme.appearance));
+        SettingsStore::setValue(SettingsKeys::themeAppearance, Theme::appearanceText(theme.appearance));
     postChange();
 }
 
@@ -221,7 +217,7 @@ ThemeManager::ImportResult ThemeManager::importTheme(const QUrl& fileURL)
 
 ThemeManager::AppearanceOverride ThemeManager::appearanceOverride() const
 {
-    const std::optional<QString> stored = storedText(appearanceKey);
+    const std::optional<QString> stored = storedText(SettingsKeys::themeAppearance);
     if (stored == QStringLiteral("light"))
         return AppearanceOverride::light;
     if (stored == QStringLiteral("dark"))
@@ -236,7 +232,7 @@ void ThemeManager::setAppearanceOverride(AppearanceOverride appearanceOverride)
         text = QStringLiteral("light");
     else if (appearanceOverride == AppearanceOverride::dark)
         text = QStringLiteral("dark");
-    SettingsStore::setValue(appearanceKey, text);
+    SettingsStore::setValue(SettingsKeys::themeAppearance, text);
     postChange();
 }
 
@@ -244,16 +240,16 @@ Theme::Appearance ThemeManager::effectiveAppearance() const
 {
     // The desktop's preference comes from the desktop, never from the appearance the
     // application forces on itself from these very settings.
-    return appearanceInEffect(appearanceOverride(), storedText(customBackgroundKey),
-                              storedText(textStyleKey).value_or(QStringLiteral("auto")),
+    return appearanceInEffect(appearanceOverride(), storedText(SettingsKeys::customBackgroundHex),
+                              storedText(SettingsKeys::textStyle).value_or(QStringLiteral("auto")),
                               Appearance::systemPrefersDark());
 }
 
 ThemePalette ThemeManager::effectivePalette() const
 {
     const Theme theme = resolvedTheme(m_selectedTheme, m_themes, effectiveAppearance());
-    return customizedPalette(theme.palette, storedText(customBackgroundKey),
-                             storedText(textStyleKey).value_or(QStringLiteral("auto")));
+    return customizedPalette(theme.palette, storedText(SettingsKeys::customBackgroundHex),
+                             storedText(SettingsKeys::textStyle).value_or(QStringLiteral("auto")));
 }
 
 ThemePalette ThemeManager::paperPalette() const

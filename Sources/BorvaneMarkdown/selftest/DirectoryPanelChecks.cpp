@@ -1,3 +1,4 @@
+#include "platform/SettingsKeys.h"
 #include "platform/SettingsStore.h"
 #include "selftest/SelfTest.h"
 #include "views/DirectoryPanel.h"
@@ -11,7 +12,6 @@ namespace BorvaneMarkdown::SelfTest {
 
 namespace {
 
-const QString recentDirectoriesKey = QStringLiteral("BorvaneMarkdown.recentDirectories");
 
 bool writeFile(const QString& path, const QString& text)
 {
@@ -84,7 +84,7 @@ void testDirectoryPanel()
         std::optional<QString>(QStringLiteral("one.md")));
 
     // Kept as stored, whatever it holds, and put back after every check below.
-    const QVariant savedRecent = SettingsStore::value(recentDirectoriesKey);
+    const QVariant savedRecent = SettingsStore::value(SettingsKeys::recentDirectories);
     DirectoryPanel::remember(root);
     const QList<QUrl> recent = DirectoryPanel::recentDirectories();
     check(QStringLiteral("directory panel remembers the folder"),
@@ -93,9 +93,9 @@ void testDirectoryPanel()
     testDirectoryPanelMakingThings(panel, root);
 
     if (savedRecent.isValid())
-        SettingsStore::setValue(recentDirectoriesKey, savedRecent);
+        SettingsStore::setValue(SettingsKeys::recentDirectories, savedRecent);
     else
-        SettingsStore::remove(recentDirectoriesKey);
+        SettingsStore::remove(SettingsKeys::recentDirectories);
     QDir(rootPath).removeRecursively();
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/Font.h"
 #include "platform/NotificationCenter.h"
+#include "platform/SettingsKeys.h"
 #include "platform/SettingsStore.h"
 #include "views/AppSettings.h"
 #include "views/ColorWell.h"
@@ -25,13 +26,6 @@ namespace BorvaneMarkdown {
 
 namespace {
 
-const QString customBackgroundKey = QStringLiteral("BorvaneMarkdown.customBackgroundHex");
-const QString textStyleKey = QStringLiteral("BorvaneMarkdown.textStyle");
-const QString defaultViewKey = QStringLiteral("BorvaneMarkdown.defaultView");
-const QString softBreaksKey = QStringLiteral("BorvaneMarkdown.softBreaksAsLineBreaks");
-const QString editorFontKey = QStringLiteral("BorvaneMarkdown.editorFontName");
-const QString minimapKey = QStringLiteral("BorvaneMarkdown.minimapVisible");
-const QString vimKeysKey = QStringLiteral("BorvaneMarkdown.vimKeys");
 
 const QStringList textStyles = {QStringLiteral("auto"), QStringLiteral("light"), QStringLiteral("dark")};
 
@@ -89,12 +83,12 @@ std::vector<PreferencesWindowController::EditorFontChoice> PreferencesWindowCont
 void PreferencesWindowController::loadCurrent()
 {
     m_followSystemCheckbox->setChecked(m_themeManager.appearanceOverride() == ThemeManager::AppearanceOverride::system);
-    m_defaultModeControl->setSelectedSegment(storedText(defaultViewKey) == QStringLiteral("source") ? 0 : 1);
-    m_softBreaksCheckbox->setChecked(AppSettings::boolValue(softBreaksKey, false));
-    m_minimapCheckbox->setChecked(AppSettings::boolValue(minimapKey, true));
-    m_vimKeysCheckbox->setChecked(AppSettings::boolValue(vimKeysKey, true));
+    m_defaultModeControl->setSelectedSegment(storedText(SettingsKeys::defaultView) == QStringLiteral("source") ? 0 : 1);
+    m_softBreaksCheckbox->setChecked(AppSettings::boolValue(SettingsKeys::softBreaksAsLineBreaks, false));
+    m_minimapCheckbox->setChecked(AppSettings::boolValue(SettingsKeys::minimapVisible, true));
+    m_vimKeysCheckbox->setChecked(AppSettings::boolValue(SettingsKeys::vimKeys, true));
 
-    const QString fontName = storedText(editorFontKey).value_or(QString());
+    const QString fontName = storedText(SettingsKeys::editorFontName).value_or(QString());
     int fontIndex = 0;
     for (int index = 0; index < m_editorFontPopUp->count(); ++index) {
         if (m_editorFontPopUp->itemData(index).toString() == fontName) {
@@ -120,12 +114,12 @@ void PreferencesWindowController::syncSelection()
         card->setSelected(card->theme().id == shownID);
 
     if (m_textStyleControl) {
-        const qsizetype segment = textStyles.indexOf(storedText(textStyleKey).value_or(QStringLiteral("auto")));
+        const qsizetype segment = textStyles.indexOf(storedText(SettingsKeys::textStyle).value_or(QStringLiteral("auto")));
         m_textStyleControl->setSelectedSegment(segment < 0 ? 0 : static_cast<int>(segment));
     }
     if (m_backgroundWell) {
         // A stored text that is not a colour leaves the well as it is.
-        if (const std::optional<Color> stored = ThemeParser::color(storedText(customBackgroundKey)))
+        if (const std::optional<Color> stored = ThemeParser::color(storedText(SettingsKeys::customBackgroundHex)))
             m_backgroundWell->setColor(*stored);
     }
     refreshPreview();
@@ -198,7 +192,7 @@ void PreferencesWindowController::followSystemChanged()
 
 void PreferencesWindowController::backgroundColorChanged()
 {
-    SettingsStore::setValue(customBackgroundKey, hexText(m_backgroundWell->color()));
+    SettingsStore::setValue(SettingsKeys::customBackgroundHex, hexText(m_backgroundWell->color()));
     // The marks too: a custom background can change the appearance in effect.
     syncSelection();
     postOptionsChange();
@@ -207,7 +201,7 @@ void PreferencesWindowController::backgroundColorChanged()
 void PreferencesWindowController::textStyleChanged()
 {
     const int segment = m_textStyleControl->selectedSegment();
-    SettingsStore::setValue(textStyleKey, textStyles.value(segment, textStyles.first()));
+    SettingsStore::setValue(SettingsKeys::textStyle, textStyles.value(segment, textStyles.first()));
     // The marks too: light or dark text changes the appearance in effect.
     syncSelection();
     postOptionsChange();
@@ -215,7 +209,7 @@ void PreferencesWindowController::textStyleChanged()
 
 void PreferencesWindowController::defaultModeChanged()
 {
-    SettingsStore::setValue(defaultViewKey,
+    SettingsStore::setValue(SettingsKeys::defaultView,
         m_defaultModeControl->selectedSegment() == 1 ? QStringLiteral("preview") : QStringLiteral("source"));
 }
 
@@ -226,14 +220,14 @@ void PreferencesWindowController::previewModeChanged()
 
 void PreferencesWindowController::softBreaksChanged()
 {
-    SettingsStore::setValue(softBreaksKey, m_softBreaksCheckbox->isChecked());
+    SettingsStore::setValue(SettingsKeys::softBreaksAsLineBreaks, m_softBreaksCheckbox->isChecked());
     postOptionsChange();
 }
 
 void PreferencesWindowController::editorFontChanged()
 {
     const int index = m_editorFontPopUp->currentIndex();
-    SettingsStore::setValue(editorFontKey, index >= 0 ? m_editorFontPopUp->itemData(index).toString() : QString());
+    SettingsStore::setValue(SettingsKeys::editorFontName, index >= 0 ? m_editorFontPopUp->itemData(index).toString() : QString());
     postOptionsChange();
 }
 
@@ -241,9 +235,9 @@ void PreferencesWindowController::optionChanged(const QAbstractButton* sender)
 {
     const QString identifier = sender ? sender->objectName() : QString();
     if (identifier == QStringLiteral("minimap"))
-        SettingsStore::setValue(minimapKey, sender->isChecked());
+        SettingsStore::setValue(SettingsKeys::minimapVisible, sender->isChecked());
     else if (identifier == QStringLiteral("vimKeys"))
-        SettingsStore::setValue(vimKeysKey, sender->isChecked());
+        SettingsStore::setValue(SettingsKeys::vimKeys, sender->isChecked());
     else
         return;
     postOptionsChange();

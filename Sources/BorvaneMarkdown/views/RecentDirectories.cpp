@@ -1,3 +1,4 @@
+#include "platform/SettingsKeys.h"
 #include "platform/SettingsStore.h"
 #include "views/DirectoryPanel.h"
 
@@ -8,13 +9,12 @@ namespace BorvaneMarkdown {
 
 namespace {
 
-const QString recentDirectoriesKey = QStringLiteral("BorvaneMarkdown.recentDirectories");
 constexpr qsizetype recentDirectoriesKept = 8;
 
 // Anything but a list of texts counts as no recent folders.
 QStringList storedList()
 {
-    const QVariant stored = SettingsStore::value(recentDirectoriesKey);
+    const QVariant stored = SettingsStore::value(SettingsKeys::recentDirectories);
     return stored.typeId() == QMetaType::QStringList ? stored.toStringList() : QStringList();
 }
 
@@ -29,7 +29,7 @@ void DirectoryPanel::remember(const QUrl& directory)
     list.prepend(path);
     if (list.size() > recentDirectoriesKept)
         list.resize(recentDirectoriesKept);
-    SettingsStore::setValue(recentDirectoriesKey, list);
+    SettingsStore::setValue(SettingsKeys::recentDirectories, list);
 }
 
 QList<QUrl> DirectoryPanel::recentDirectories()
