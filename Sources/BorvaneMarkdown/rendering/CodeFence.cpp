@@ -9,20 +9,8 @@ namespace BorvaneMarkdown::CodeFence {
 
 namespace {
 
-enum class Marker { backtick, tilde };
-
-// Only the first three characters decide; what follows them does not matter.
-std::optional<Marker> fenceMarker(QStringView trimmedLine)
-{
-    if (trimmedLine.startsWith(u"```"))
-        return Marker::backtick;
-    if (trimmedLine.startsWith(u"~~~"))
-        return Marker::tilde;
-    return std::nullopt;
-}
-
 struct OpenBlock {
-    Marker marker;
+    FenceMarker marker;
     QString info;
     qsizetype codeStart;
 };
@@ -35,6 +23,15 @@ CodeBlock makeBlock(const QString& text, const OpenBlock& open, qsizetype codeEn
 }
 
 } // namespace
+
+std::optional<FenceMarker> fenceMarker(QStringView trimmedLine)
+{
+    if (trimmedLine.startsWith(u"```"))
+        return FenceMarker::backtick;
+    if (trimmedLine.startsWith(u"~~~"))
+        return FenceMarker::tilde;
+    return std::nullopt;
+}
 
 QString info(QStringView fenceLine)
 {
@@ -57,7 +54,7 @@ std::vector<CodeBlock> blocks(const QString& markdown)
             lineEnd = total;
         const QStringView line = QStringView(markdown).mid(lineStart, lineEnd - lineStart);
         const QStringView trimmed = Unicode::trimmedHorizontalWhitespace(line);
-        if (const std::optional<Marker> marker = fenceMarker(trimmed)) {
+        if (const std::optional<FenceMarker> marker = fenceMarker(trimmed)) {
             if (!open) {
                 open = OpenBlock{*marker, info(trimmed), std::min(total, lineStart + line.size() + 1)};
             } else if (open->marker == *marker) {

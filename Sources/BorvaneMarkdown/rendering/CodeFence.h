@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
 #include <vector>
 
 namespace BorvaneMarkdown {
@@ -31,6 +32,15 @@ struct CodeBlock {
 // quote marker ("> ~~~") does not. Pairing the blocks with the parsed tree is the
 // caller's business.
 namespace CodeFence {
+
+enum class FenceMarker { backtick, tilde };
+
+// The marker of a fence line, given the line trimmed of horizontal white space
+// (Unicode::trimmedHorizontalWhitespace): three grave accents, else "~~~", compared
+// code unit by code unit; what follows the three characters does not matter.
+// Nothing for any other line. The source colouring's line pass uses the same rule,
+// so its code lines and these blocks are the same.
+std::optional<FenceMarker> fenceMarker(QStringView trimmedLine);
 
 // Every fenced block of `markdown`, in the order of their opening lines. A line
 // (cut at LF; a CR before the LF stays with its line) whose trimmed form begins

@@ -3,6 +3,7 @@
 #include "platform/Unicode.h"
 #include "rendering/CodeFence.h"
 #include "rendering/SyntaxHighlighter.h"
+#include "rendering/SyntaxScopeColor.h"
 
 namespace BorvaneMarkdown {
 
@@ -13,20 +14,6 @@ namespace {
 QString comparable(QStringView code)
 {
     return Unicode::trimmedNewlines(code).toString().replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-}
-
-std::optional<Color> scopeColor(SyntaxScope scope, const ThemePalette& palette)
-{
-    switch (scope) {
-    case SyntaxScope::keyword: return palette.syntaxKeyword;
-    case SyntaxScope::string: return palette.syntaxString;
-    case SyntaxScope::comment: return palette.syntaxComment;
-    case SyntaxScope::function: return palette.syntaxFunction;
-    case SyntaxScope::type: return palette.syntaxType;
-    case SyntaxScope::number: return palette.syntaxNumber;
-    case SyntaxScope::plain: return std::nullopt;
-    }
-    return std::nullopt;
 }
 
 } // namespace
@@ -58,7 +45,7 @@ void MarkdownRenderer::colourCode(AttributedString& block, const QString& code, 
     if (!language || code.isEmpty())
         return;
     for (const SyntaxToken& token : SyntaxHighlighter::tokens(code, *language)) {
-        const std::optional<Color> color = scopeColor(token.scope, m_palette);
+        const std::optional<Color> color = syntaxScopeColor(token.scope, m_palette);
         if (!color || token.range.length < 1 || token.range.end() > block.length())
             continue;
         TextAttributes coloured;

@@ -32,6 +32,7 @@ constexpr Group groups[] = {
     testRendererUsesTheme,
     testRendererRegressions,
     testEmojiShortcodes,
+    testSourceStyler,
     testCommandPalette,
     testDirectoryPanel,
     testSyntaxHighlighting,

@@ -57,6 +57,7 @@ void testFuzzyMatcher();
 void testRendererUsesTheme();
 void testRendererRegressions();
 void testEmojiShortcodes();
+void testSourceStyler();
 void testCommandPalette();
 void testDirectoryPanel();
 // The second half of testDirectoryPanel(): making notes and folders in the listed

@@ -1,6 +1,7 @@
 #include "platform/SystemColors.h"
 #include "rendering/CodeFence.h"
 #include "rendering/Markdown.h"
+#include "rendering/SourceStyler.h"
 #include "rendering/SyntaxHighlighter.h"
 #include "selftest/SelfTest.h"
 #include "selftest/SyntaxEnumNames.h"
@@ -37,6 +38,15 @@ ThemePalette syntaxPalette()
 }
 
 const QString fenceSample = QStringLiteral("```swift\nlet answer = 42\n```");
+const QString plainFenceSample = QStringLiteral("```\nlet answer = 42\n```");
+
+// Whether the source colouring of `sample` gives "let" exactly the colour `expected`.
+bool sourceColoursLet(const QString& sample, const ThemePalette& palette, const Color& expected)
+{
+    const AttributedString styled = SourceStyler::attributedSource(sample, palette, Font::monospaced(13));
+    const qsizetype let = sample.indexOf(QStringLiteral("let"));
+    return let >= 0 && let < styled.length() && styled.attributes(let).foreground == expected;
+}
 
 } // namespace
 
@@ -84,11 +94,15 @@ void testSyntaxHighlighting()
         QStringLiteral("a type is a type"), scopeOf(QStringLiteral("String"), code, tokens), Scope(SyntaxScope::type));
 
     const ThemePalette palette = syntaxPalette();
+    check(QStringLiteral("the source view colours a keyword"),
+          sourceColoursLet(fenceSample, palette, palette.syntaxKeyword));
     MarkdownRenderer renderer(QUrl::fromLocalFile(QStringLiteral("/tmp")), 15, palette, false);
     const RenderedDocument rendered = renderer.render(fenceSample);
     const qsizetype number = rendered.attributed.string().indexOf(QStringLiteral("42"));
     check(QStringLiteral("the rendered view colours a number"),
           number >= 0 && rendered.attributed.attributes(number).foreground == palette.syntaxNumber);
+    check(QStringLiteral("a fence with no language keeps the code colour"),
+          sourceColoursLet(plainFenceSample, palette, palette.codeText));
 }
 
 } // namespace BorvaneMarkdown::SelfTest

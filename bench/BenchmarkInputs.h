@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+
+namespace BorvaneMarkdown::BenchmarkInputs {
+
+// Markdown of about `bytes` UTF-8 bytes, made of whole lines: the CommonMark
+// reference document of the shared corpus, repeated, when the corpus is there;
+// otherwise generated text with every kind of line the source colouring knows
+// (headings, paragraphs with inline styles, lists, quotes, tables, separators and
+// fenced code in several languages). The same text on every call.
+QString largeMarkdown(qsizetype bytes);
+
+// Where largeMarkdown() takes its lines from: "corpus" or "generated".
+QString largeMarkdownOrigin();
+
+// `lines` lines of `width` "[" characters, each followed by "]x": every line makes
+// the link pattern backtrack quadratically.
+QString hostileMarkdown(int lines, int width);
+
+} // namespace BorvaneMarkdown::BenchmarkInputs
