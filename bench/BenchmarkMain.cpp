@@ -22,7 +22,8 @@ using namespace BorvaneMarkdown;
 
 namespace {
 
-// Passes every run on to the console and keeps each one's time per iteration.
+// Passes every run on to the console and keeps each one's time per iteration, by
+// the name it was registered under (without the min_time and other suffixes).
 class CollectingReporter : public benchmark::ConsoleReporter {
 public:
     // Colours only on a terminal, so a saved run reads as plain text.
@@ -32,7 +33,7 @@ public:
     {
         for (const Run& run : runs) {
             if (!run.error_occurred && run.iterations > 0 && run.run_type == Run::RT_Iteration)
-                m_seconds[run.benchmark_name()] = run.real_accumulated_time / static_cast<double>(run.iterations);
+                m_seconds[run.run_name.function_name] = run.real_accumulated_time / static_cast<double>(run.iterations);
         }
         ConsoleReporter::ReportRuns(runs);
     }

@@ -173,9 +173,10 @@ void MarkdownRenderer::renderTable(const MarkdownNode& node, Ctx ctx)
     }
 
     std::vector<double> widths(n, 0);
+    TextMeasurement::LineMeasurer measurer;
     for (const auto& row : rows) {
         for (std::size_t j = 0; j < row.size(); ++j)
-            widths[j] = std::max(widths[j], TextMeasurement::lineWidth(row[j], m_fontSize));
+            widths[j] = std::max(widths[j], measurer.lineWidth(row[j], m_fontSize));
     }
 
     ParagraphStyle style;
