@@ -114,6 +114,23 @@ TEST(MarkdownTables, ShortRowsArePaddedAndBreaksInCellsBecomeSpaces)
 // Cells must land in their own columns: laid out, each cell starts where its
 // column's stop puts it, also when the first column is centred and when the table
 // sits inside a quote.
+TEST(MarkdownTables, PaddingStaysLinearUnderAWideHeader)
+{
+    // 2000 columns over 2000 one-cell rows: full padding would be four million tabs.
+    const int n = 2000;
+    const QString markdown = QStringLiteral("| a ").repeated(n) + QStringLiteral("|\n") + QStringLiteral("|-").repeated(n)
+        + QStringLiteral("|\n") + QStringLiteral("x\n").repeated(n);
+    const RenderedDocument document = render(markdown);
+    const QString& text = document.attributed.string();
+    EXPECT_LT(text.size(), 8 * markdown.size());
+    const QStringList lines = text.split(u'\n');
+    ASSERT_GT(lines.size(), n + 2);
+    // The first body rows are still padded; the later ones end after their own cell.
+    EXPECT_EQ(lines[2], QStringLiteral("x") + QString(n - 1, u'\t'));
+    EXPECT_EQ(lines[n + 1], QStringLiteral("x"));
+    EXPECT_EQ(text.count(QStringLiteral("\nx")), n);
+}
+
 TEST(MarkdownTables, CellsLandInTheirColumnsWhenLaidOut)
 {
     auto cellStarts = [](const QString& markdown, const QString& firstCell, const QString& secondCell) {

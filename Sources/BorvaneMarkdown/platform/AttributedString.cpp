@@ -1,6 +1,7 @@
 #include "platform/AttributedString.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace BorvaneMarkdown {
 
@@ -116,8 +117,12 @@ void AttributedString::updateParagraphs(TextRange range, const std::function<voi
     // inside it keeps its attributes but the new paragraph style.
     const std::size_t first = splitAt(range.location);
     const std::size_t last = splitAt(range.end());
+    // Each piece is a run cut by the paragraph ends inside it: at most one piece per
+    // run plus one per line break, so this reserve is exact for LF text and the
+    // rebuild never reallocates (on a whole document that doubling was the peak).
     std::vector<Boundary> rebuilt;
-    rebuilt.reserve(last - first + 8);
+    const auto lineBreaks = static_cast<std::size_t>(QStringView(m_text).mid(range.location, range.length).count(u'\n'));
+    rebuilt.reserve(last - first + lineBreaks + 1);
     std::size_t run = first;
     qsizetype position = range.location;
     while (position < range.end()) {
@@ -134,9 +139,16 @@ void AttributedString::updateParagraphs(TextRange range, const std::function<voi
         }
         position = partEnd > position ? partEnd : position + 1;
     }
-    m_runs.erase(m_runs.begin() + static_cast<std::ptrdiff_t>(first), m_runs.begin() + static_cast<std::ptrdiff_t>(last));
-    m_runs.insert(m_runs.begin() + static_cast<std::ptrdiff_t>(first), rebuilt.begin(), rebuilt.end());
-    coalesce(first, first + rebuilt.size());
+    const std::size_t rebuiltCount = rebuilt.size();
+    if (first == 0 && last == m_runs.size()) {
+        m_runs = std::move(rebuilt); // the whole text: no third copy of the runs
+    } else {
+        m_runs.erase(m_runs.begin() + static_cast<std::ptrdiff_t>(first),
+                     m_runs.begin() + static_cast<std::ptrdiff_t>(last));
+        m_runs.insert(m_runs.begin() + static_cast<std::ptrdiff_t>(first), std::make_move_iterator(rebuilt.begin()),
+                      std::make_move_iterator(rebuilt.end()));
+    }
+    coalesce(first, first + rebuiltCount);
 }
 
 const TextAttributes& AttributedString::attributes(qsizetype index, TextRange* effectiveRange) const

@@ -5,6 +5,7 @@
 #include "platform/TextRange.h"
 
 #include <QImage>
+#include <QList>
 #include <QSizeF>
 #include <QString>
 #include <QUrl>
@@ -36,7 +37,9 @@ struct ParagraphStyle {
     double lineSpacing = 0;          // extra space between lines
     double lineHeightMultiple = 0;   // 0: the font's natural line height
     TextAlignment alignment = TextAlignment::natural;
-    std::vector<TabStop> tabStops;   // empty: a stop every 28 points
+    // Empty: a stop every 28 points. Implicitly shared, so the runs of a wide table,
+    // which all carry its stops, hold one copy instead of one each.
+    QList<TabStop> tabStops;
     friend bool operator==(const ParagraphStyle&, const ParagraphStyle&) = default;
 };
 
@@ -77,6 +80,8 @@ public:
     struct Run {
         TextRange range;
         TextAttributes attributes;
+        // Declared here, so the string's own == below can use it (clang requires it).
+        friend bool operator==(const Run&, const Run&) = default;
     };
 
     AttributedString() = default;
@@ -133,11 +138,6 @@ private:
     QString m_text;
     std::vector<Boundary> m_runs; // sorted by start; the first starts at 0 when the text is not empty
 };
-
-inline bool operator==(const AttributedString::Run& a, const AttributedString::Run& b)
-{
-    return a.range == b.range && a.attributes == b.attributes;
-}
 
 template <typename Change> void AttributedString::modifyAttributes(TextRange range, Change change)
 {

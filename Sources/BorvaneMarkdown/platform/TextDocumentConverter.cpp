@@ -7,6 +7,8 @@
 #include <QTextObjectInterface>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace BorvaneMarkdown::TextDocumentConverter {
 
@@ -86,6 +88,32 @@ const ParagraphStyle& paragraphStyleAt(const AttributedString& text, qsizetype p
     return style ? *style : plain;
 }
 
+// The formats of recent runs and paragraphs. A document repeats a handful of
+// styles (body text, headings, code) thousands of times; reusing one format object
+// spares building its font and lets Qt's format table find it by its cached hash.
+template <typename Key, typename Format, Format (*make)(const Key&)> class RecentFormats {
+public:
+    const Format& operator()(const Key& key)
+    {
+        for (const auto& [known, format] : m_entries) {
+            if (known == key)
+                return format;
+        }
+        if (m_entries.size() < capacity) {
+            m_entries.emplace_back(key, make(key));
+            return m_entries.back().second;
+        }
+        m_next = (m_next + 1) % capacity;
+        m_entries[m_next] = {key, make(key)};
+        return m_entries[m_next].second;
+    }
+
+private:
+    static constexpr std::size_t capacity = 16;
+    std::vector<std::pair<Key, Format>> m_entries;
+    std::size_t m_next = 0;
+};
+
 } // namespace
 
 QTextCharFormat charFormat(const TextAttributes& attributes)
@@ -163,15 +191,16 @@ std::unique_ptr<QTextDocument> toTextDocument(const AttributedString& text)
     QTextOption option = document->defaultTextOption();
     option.setTabStopDistance(defaultTabInterval);
     document->setDefaultTextOption(option);
-    registerAttachmentHandler(document.get());
 
     const QString& string = text.string();
+    RecentFormats<TextAttributes, QTextCharFormat, charFormat> charFormats;
+    RecentFormats<ParagraphStyle, QTextBlockFormat, blockFormat> blockFormats;
     QTextCursor cursor(document.get());
     cursor.beginEditBlock();
-    cursor.setBlockFormat(blockFormat(paragraphStyleAt(text, 0)));
+    cursor.setBlockFormat(blockFormats(paragraphStyleAt(text, 0)));
 
     for (const AttributedString::Run& run : text.runs()) {
-        const QTextCharFormat format = charFormat(run.attributes);
+        const QTextCharFormat& format = charFormats(run.attributes);
         qsizetype pieceStart = run.range.location;
         for (qsizetype i = run.range.location; i < run.range.end(); ++i) {
             const QChar c = string.at(i);
@@ -182,7 +211,7 @@ std::unique_ptr<QTextDocument> toTextDocument(const AttributedString& text)
             if (i > pieceStart)
                 cursor.insertText(string.mid(pieceStart, i - pieceStart), format);
             if (breaksBlock)
-                cursor.insertBlock(blockFormat(paragraphStyleAt(text, i + 1)), format);
+                cursor.insertBlock(blockFormats(paragraphStyleAt(text, i + 1)), format);
             else
                 cursor.insertText(QString(QChar::ObjectReplacementCharacter), objectFormat(run.attributes));
             pieceStart = i + 1;
@@ -191,6 +220,10 @@ std::unique_ptr<QTextDocument> toTextDocument(const AttributedString& text)
             cursor.insertText(string.mid(pieceStart, run.range.end() - pieceStart), format);
     }
     cursor.endEditBlock();
+    // The layout is made only now: one that exists while the text goes in lays the
+    // whole document out again at the end of the edit, at no useful width. Made
+    // after, it lays out lazily, once the view gives the document its width.
+    registerAttachmentHandler(document.get());
     return document;
 }
 

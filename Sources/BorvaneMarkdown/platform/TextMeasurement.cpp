@@ -1,10 +1,18 @@
 #include "platform/TextMeasurement.h"
 
-#include <QFontMetricsF>
-
 namespace BorvaneMarkdown::TextMeasurement {
 
-double lineWidth(const AttributedString& text, double fallbackPointSize)
+const QFontMetricsF& LineMeasurer::metrics(const Font& font)
+{
+    for (const auto& [known, metrics] : m_metrics) {
+        if (known == font)
+            return metrics;
+    }
+    m_metrics.emplace_back(font, QFontMetricsF(font.toQFont()));
+    return m_metrics.back().second;
+}
+
+double LineMeasurer::lineWidth(const AttributedString& text, double fallbackPointSize)
 {
     double width = 0;
     for (const AttributedString::Run& run : text.runs()) {
@@ -15,13 +23,16 @@ double lineWidth(const AttributedString& text, double fallbackPointSize)
             if (pictures == piece.size())
                 continue;
         }
-        const Font font = run.attributes.font.value_or(Font::system(fallbackPointSize));
-        const QFontMetricsF metrics(font.toQFont());
-        width += metrics.horizontalAdvance(piece.toString());
+        width += metrics(run.attributes.font.value_or(Font::system(fallbackPointSize))).horizontalAdvance(piece.toString());
         if (run.attributes.kern)
             width += *run.attributes.kern * static_cast<double>(piece.size());
     }
     return width;
+}
+
+double lineWidth(const AttributedString& text, double fallbackPointSize)
+{
+    return LineMeasurer().lineWidth(text, fallbackPointSize);
 }
 
 } // namespace BorvaneMarkdown::TextMeasurement

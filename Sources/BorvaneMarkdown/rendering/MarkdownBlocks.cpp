@@ -119,23 +119,42 @@ void MarkdownRenderer::renderTable(const MarkdownNode& node, Ctx ctx)
 
     std::vector<std::vector<AttributedString>> rows;
     std::vector<bool> headerRows;
+    // Empty cells at the end of a row show nothing but trailing tabs, and the parser
+    // itself pads every short row with them. Under a wide header over many one-cell
+    // rows that padding is quadratic (kilobytes of input, megabytes of tabs), so
+    // trailing empty cells are kept only while they do not outweigh the cells with
+    // text; past that, rows end after their last cell with text.
+    std::size_t writtenCells = 0;
+    std::size_t paddedCells = 0;
     for (const MarkdownNode& row : node.children()) {
         if (row.kind() != MarkdownNode::Kind::tableRow)
             continue;
         std::vector<AttributedString> cells;
+        std::size_t trailingEmpty = 0; // empty cells after the last one with text
         for (const MarkdownNode& cell : row.children()) {
-            if (cell.kind() != MarkdownNode::Kind::tableCell)
+            if (cell.kind() != MarkdownNode::Kind::tableCell || cells.size() + trailingEmpty >= n)
                 continue;
             AttributedString kept = std::move(m_out);
             const std::optional<QString> keptReplacement = m_newlineReplacement;
             m_out = AttributedString();
             m_newlineReplacement = QStringLiteral(" ");
             renderChildren(cell, ctx);
-            cells.push_back(std::move(m_out));
+            if (m_out.isEmpty()) {
+                ++trailingEmpty;
+            } else {
+                cells.resize(cells.size() + trailingEmpty);
+                trailingEmpty = 0;
+                cells.push_back(std::move(m_out));
+            }
             m_out = std::move(kept);
             m_newlineReplacement = keptReplacement;
         }
-        cells.resize(n);
+        writtenCells += cells.size();
+        const std::size_t missing = n - cells.size();
+        if (paddedCells + missing <= 4 * writtenCells + 1024) {
+            cells.resize(n);
+            paddedCells += missing;
+        }
         rows.push_back(std::move(cells));
         headerRows.push_back(row.isTableHeaderRow());
     }
@@ -154,9 +173,10 @@ void MarkdownRenderer::renderTable(const MarkdownNode& node, Ctx ctx)
     }
 
     std::vector<double> widths(n, 0);
+    TextMeasurement::LineMeasurer measurer;
     for (const auto& row : rows) {
-        for (std::size_t j = 0; j < n; ++j)
-            widths[j] = std::max(widths[j], TextMeasurement::lineWidth(row[j], m_fontSize));
+        for (std::size_t j = 0; j < row.size(); ++j)
+            widths[j] = std::max(widths[j], measurer.lineWidth(row[j], m_fontSize));
     }
 
     ParagraphStyle style;
@@ -186,13 +206,14 @@ void MarkdownRenderer::renderTable(const MarkdownNode& node, Ctx ctx)
     for (std::size_t r = 0; r < rows.size(); ++r) {
         if (leadingTab)
             appendRun(QStringLiteral("\t"), tab);
-        for (std::size_t j = 0; j < n; ++j) {
-            AttributedString cell = rows[r][j];
+        const std::size_t cells = rows[r].size();
+        for (std::size_t j = 0; j < cells; ++j) {
+            AttributedString& cell = rows[r][j];
             TextAttributes cellStyle;
             cellStyle.paragraphStyle = style;
             cell.addAttributes({0, cell.length()}, cellStyle);
             m_out.append(cell);
-            if (j + 1 < n)
+            if (j + 1 < cells)
                 appendRun(QStringLiteral("\t"), tab);
         }
         appendRun(QStringLiteral("\n"), lineEnd);

@@ -56,11 +56,14 @@ RenderedDocument MarkdownRenderer::render(const QString& markdown)
     m_depth = 0;
     beginCodeFences(markdown);
 
-    const std::optional<MarkdownTree> tree = MarkdownTree::parse(markdown);
+    std::optional<MarkdownTree> tree = MarkdownTree::parse(markdown);
     if (!tree)
         return {};
     for (const MarkdownNode& child : tree->document().children())
         renderNode(child, Ctx{});
+    // The tree is done with; freeing it before the paragraph pass keeps it out of
+    // the render's peak memory.
+    tree.reset();
 
     updateParagraphs({0, m_out.length()}, [](ParagraphStyle& style) { style.lineHeightMultiple = 1.45; });
     RenderedDocument result{std::move(m_out), std::move(m_headings)};
