@@ -149,6 +149,7 @@ TEST(ReaderTextViewTest, KeepsItsInsetOnEveryDocumentItShows)
 {
     ReaderTextView view;
     view.setTextContainerInset(QSizeF(40, 28));
+    view.setCursorWidth(0);
     auto* document = new QTextDocument;
     document->setPlainText(QStringLiteral("text"));
     document->clearUndoRedoStacks();
@@ -156,6 +157,7 @@ TEST(ReaderTextViewTest, KeepsItsInsetOnEveryDocumentItShows)
     view.replaceDocument(document);
     EXPECT_EQ(view.document(), document);
     EXPECT_EQ(document->parent(), &view);
+    EXPECT_EQ(view.cursorWidth(), 0);
     const QTextFrameFormat format = document->rootFrame()->frameFormat();
     EXPECT_DOUBLE_EQ(format.leftMargin(), 40);
     EXPECT_DOUBLE_EQ(format.rightMargin(), 40);

@@ -49,7 +49,10 @@ void ReaderTextView::replaceDocument(QTextDocument* document)
     // A document whose parent is the view is deleted by the view when the next one
     // replaces it.
     document->setParent(this);
+    // The caret's width is kept by the document's layout, so it goes with the old one.
+    const int caretWidth = cursorWidth();
     setDocument(document);
+    setCursorWidth(caretWidth);
 }
 
 void ReaderTextView::applyInset(QTextDocument& document, QSizeF inset)
