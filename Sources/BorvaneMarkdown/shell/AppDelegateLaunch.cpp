@@ -103,13 +103,20 @@ void AppDelegate::applicationDidFinishLaunching()
     if (m_sessions.empty())
         openReadme();
 
-    if (m_arguments.contains(QStringLiteral("--preferences")))
+    const bool preferences = m_arguments.contains(QStringLiteral("--preferences"));
+    if (preferences)
         showPreferences();
 
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
     activeTextView()->setFocus(Qt::OtherFocusReason);
+    // The settings window asked for stays in front of the larger main window, which
+    // would otherwise cover it wherever no window manager keeps it above.
+    if (preferences && m_prefsController->window()) {
+        m_prefsController->window()->raise();
+        m_prefsController->window()->activateWindow();
+    }
 }
 
 bool AppDelegate::applicationShouldHandleReopen(bool hasVisibleWindows)
