@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The two roads of the entry point: "--selftest" as a whole argument anywhere runs
 # the report alone (nothing on standard error, status from the run); anything else,
-# including "--selftest=1", takes the application road.
+# including "--selftest=1", takes the application road, which keeps running with
+# its window until it is stopped.
 set -u
 app="$1"
 scratch=$(mktemp -d)
@@ -21,12 +22,13 @@ done
 
 for args in "--selftest=1" "--SELFTEST" "--selftests"; do
   # shellcheck disable=SC2086
-  out=$("$app" $args 2>/dev/null)
+  out=$(timeout 3 "$app" $args 2>/dev/null)
   status=$?
   case "$out" in
-    *"self-test"*"====="*) fail "[$args] ran the self-test" ;;
+    *"self-test"*) fail "[$args] ran the self-test" ;;
   esac
-  [ "$status" -eq 0 ] || fail "[$args] exit status $status"
+  # Still running when stopped: the application road.
+  [ "$status" -eq 124 ] || fail "[$args] ended by itself with status $status"
 done
 
 [ "$failures" -eq 0 ] && echo "entry point roads: ok"

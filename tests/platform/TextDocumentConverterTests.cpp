@@ -3,6 +3,8 @@
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextFrame>
+#include <QTextObjectInterface>
 
 #include <gtest/gtest.h>
 
@@ -133,3 +135,32 @@ TEST(TextDocumentConverter, AttachmentsBecomeInlineObjectsOfTheirSize)
     document->setTextWidth(400);
     EXPECT_GE(document->size().height(), 60); // the object is laid out at its height
 }
+
+namespace {
+
+// A picture that scales to the line width fits between the text's inset on each side,
+// however the inset was given.
+TEST(TextDocumentConverterTest, ScalesAPictureToTheWidthBetweenTheInsets)
+{
+    TextAttributes attributes;
+    auto attachment = std::make_shared<TextAttachment>();
+    attachment->image = QImage(1000, 500, QImage::Format_RGB32);
+    attachment->size = QSizeF(1000, 500);
+    attachment->scalesToLineWidth = true;
+    attributes.attachment = attachment;
+    std::unique_ptr<QTextDocument> document = TextDocumentConverter::toTextDocument(
+        AttributedString(QString(QChar::ObjectReplacementCharacter), attributes));
+    document->setDocumentMargin(0);
+    QTextFrameFormat inset = document->rootFrame()->frameFormat();
+    inset.setLeftMargin(40);
+    inset.setRightMargin(40);
+    document->rootFrame()->setFrameFormat(inset);
+    document->setTextWidth(400);
+
+    const QTextCharFormat format = document->firstBlock().begin().fragment().charFormat();
+    QTextObjectInterface* handler = document->documentLayout()->handlerForObject(format.objectType());
+    ASSERT_TRUE(handler);
+    EXPECT_EQ(handler->intrinsicSize(document.get(), 0, format), QSizeF(320, 160));
+}
+
+} // namespace

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextFrame>
 #include <QTextObjectInterface>
 
 #include <algorithm>
@@ -32,8 +33,12 @@ public:
         attachment.scalesToLineWidth = format.property(scalesProperty).toBool();
         double lineWidth = document->textWidth();
         if (lineWidth > 0) {
+            // The root frame's margins are the text's inset (a text view sets each side
+            // on its own, which documentMargin() does not report).
+            const QTextFrameFormat frame = document->rootFrame()->frameFormat();
             const QTextBlockFormat block = document->findBlock(position).blockFormat();
-            lineWidth -= 2 * document->documentMargin() + block.leftMargin() + block.rightMargin();
+            lineWidth -= frame.leftMargin() + frame.rightMargin() + 2 * (frame.border() + frame.padding())
+                + block.leftMargin() + block.rightMargin();
         }
         return attachmentSize(attachment, lineWidth);
     }

@@ -1,12 +1,13 @@
 #include "platform/ApplicationIdentity.h"
+#include "platform/InstanceChannel.h"
 #include "selftest/SelfTest.h"
+#include "shell/AppDelegate.h"
 
 #include <QApplication>
 #include <QStringList>
+#include <QTimer>
 
 #include <clocale>
-#include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -21,7 +22,7 @@ QStringList copyArguments(int argc, char** argv)
     return arguments;
 }
 
-void discardMessages(QtMsgType, const QMessageLogContext&, const QString&) {}
+void discardMessages(QtMsgType, const QMessageLogContext&, const QString&) { }
 
 } // namespace
 
@@ -46,6 +47,18 @@ int main(int argc, char** argv)
         return BorvaneMarkdown::SelfTest::run();
     }
 
-    std::puts("Borvane Markdown: the window is not built yet; run with --selftest for the built-in checks.");
-    return EXIT_SUCCESS;
+    // A later launch hands its documents to the instance already running and ends.
+    BorvaneMarkdown::InstanceChannel channel(BorvaneMarkdown::InstanceChannel::defaultSocketPath());
+    if (channel.claim(BorvaneMarkdown::AppDelegate::documentArguments(arguments))
+        == BorvaneMarkdown::InstanceChannel::Claim::handedOver)
+        return 0;
+
+    BorvaneMarkdown::AppDelegate delegate(arguments);
+    channel.onPathsReceived = [&delegate](const QStringList& paths) { delegate.handOverReceived(paths); };
+    QApplication::setQuitOnLastWindowClosed(
+        BorvaneMarkdown::AppDelegate::applicationShouldTerminateAfterLastWindowClosed());
+    // Launching finishes once the event loop runs, as the desktop's own start does.
+    QTimer::singleShot(0, &delegate, &BorvaneMarkdown::AppDelegate::applicationDidFinishLaunching);
+    application.exec();
+    return 0;
 }

@@ -1,0 +1,137 @@
+#include "platform/InstanceChannel.h"
+
+#include <QDataStream>
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QStandardPaths>
+
+namespace BorvaneMarkdown {
+
+namespace {
+
+// The message: this tag, then the list of paths; the listener answers one byte.
+constexpr quint32 messageTag = 0x42564d44; // "BVMD"
+constexpr char acknowledgement = 'A';
+constexpr auto streamVersion = QDataStream::Qt_6_4;
+
+} // namespace
+
+QString InstanceChannel::defaultSocketPath()
+{
+    // Qt checks that the runtime folder belongs to the user and is private to them,
+    // and makes a private one when XDG_RUNTIME_DIR is unset.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    return QDir(folder).filePath(QStringLiteral("BorvaneMarkdown.socket"));
+}
+
+InstanceChannel::InstanceChannel(QString socketPath)
+    : m_socketPath(std::move(socketPath))
+{
+}
+
+InstanceChannel::~InstanceChannel() = default;
+
+InstanceChannel::Claim InstanceChannel::claim(const QStringList& paths, int timeoutMs)
+{
+    QLockFile lock(m_socketPath + QStringLiteral(".lock"));
+    // Without the lock (another launch holds it far too long) the socket is still
+    // tried: only listening could then race.
+    const bool locked = lock.tryLock(timeoutMs);
+    if (handOver(paths, timeoutMs))
+        return Claim::handedOver;
+    if (!locked)
+        return Claim::unavailable;
+    return listen() ? Claim::listening : Claim::unavailable;
+}
+
+bool InstanceChannel::handOver(const QStringList& paths, int timeoutMs) const
+{
+    QLocalSocket socket;
+    socket.connectToServer(m_socketPath);
+    if (!socket.waitForConnected(timeoutMs))
+        return false;
+    QByteArray message;
+    {
+        QDataStream out(&message, QIODevice::WriteOnly);
+        out.setVersion(streamVersion);
+        out << messageTag << static_cast<quint32>(paths.size());
+        for (const QString& path : paths)
+            out << path;
+    }
+    socket.write(message);
+    if (!socket.waitForBytesWritten(timeoutMs))
+        return false;
+    while (socket.bytesAvailable() < 1) {
+        if (!socket.waitForReadyRead(timeoutMs))
+            return false;
+    }
+    char answer = 0;
+    return socket.getChar(&answer) && answer == acknowledgement;
+}
+
+bool InstanceChannel::listen()
+{
+    if (m_server)
+        return m_server->isListening();
+    m_server = new QLocalServer(this);
+    // Owner-only, on top of the runtime folder being private.
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    // Called only when no instance answered, so a socket file left here is stale.
+    QLocalServer::removeServer(m_socketPath);
+    if (!m_server->listen(m_socketPath))
+        return false;
+    connect(m_server, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket* socket = m_server->nextPendingConnection()) {
+            connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+            connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readMessage(socket); });
+            readMessage(socket);
+        }
+    });
+    return true;
+}
+
+bool InstanceChannel::isListening() const
+{
+    return m_server && m_server->isListening();
+}
+
+void InstanceChannel::readMessage(QLocalSocket* socket)
+{
+    if (socket->bytesAvailable() > maximumMessageSize) {
+        socket->abort();
+        return;
+    }
+    QDataStream in(socket);
+    in.setVersion(streamVersion);
+    in.startTransaction();
+    quint32 tag = 0;
+    quint32 count = 0;
+    in >> tag >> count;
+    // Each path takes at least its 4-byte length, so a count the message cannot
+    // hold is malformed: it is refused before anything is reserved for it.
+    if (in.status() == QDataStream::Ok && (tag != messageTag || count > maximumMessageSize / 4)) {
+        socket->abort();
+        return;
+    }
+    QStringList paths;
+    for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
+        QString path;
+        in >> path;
+        paths.append(path);
+    }
+    if (!in.commitTransaction()) {
+        // An incomplete message waits for more bytes; a malformed one is dropped.
+        if (in.status() != QDataStream::ReadPastEnd)
+            socket->abort();
+        return;
+    }
+    socket->putChar(acknowledgement);
+    socket->flush();
+    socket->disconnectFromServer();
+    if (onPathsReceived)
+        onPathsReceived(paths);
+}
+
+} // namespace BorvaneMarkdown

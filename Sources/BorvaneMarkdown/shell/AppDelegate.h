@@ -1,0 +1,368 @@
+#pragma once
+
+#include "platform/Font.h"
+#include "platform/NotificationCenter.h"
+#include "platform/TextFile.h"
+#include "rendering/Markdown.h"
+#include "rendering/ThemePalette.h"
+#include "shell/ReaderNavigation.h"
+#include "shell/SourcePreviewMap.h"
+#include "shell/WidthConstraint.h"
+#include "views/PaneControls.h"
+
+#include <QList>
+#include <QObject>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QUuid>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QAction;
+class QSplitter;
+class QTableWidget;
+class QTimer;
+class QToolButton;
+class QWidget;
+
+namespace BorvaneMarkdown {
+
+class CommandPaletteController;
+class DirectoryPanel;
+class DocumentScrollView;
+class MinimapGrip;
+class MinimapView;
+class ModeBarView;
+class PreferencesWindowController;
+class ReaderTextView;
+class ReaderWindow;
+class SegmentedControl;
+class StatusBarView;
+class TabBarView;
+
+// Which text view the single layout shows; the value is the Source/Preview
+// switch's segment.
+enum class ReaderMode { source = 0, preview = 1 };
+
+// The application shell: one instance for the life of the process, made by main
+// before the event loop starts. It owns the open documents (one tab each), the main
+// window with every view in it, the pane and layout state, the options read from
+// the settings store, the current palette and the two controllers (command
+// palette, settings window). Its operations are spread over one source file per
+// concern: start-up (AppDelegateLaunch.cpp), the window and its view tree
+// (AppDelegateWindow.cpp, AppDelegateWiring.cpp), documents and tabs
+// (AppDelegateDocuments.cpp), rendering (AppDelegateRender.cpp), panes
+// (AppDelegatePanes.cpp), the minimap (AppDelegateMinimap.cpp), navigation
+// (AppDelegateNavigation.cpp), theme and options (AppDelegateTheme.cpp) and the
+// menu (AppDelegateMenu.cpp). Views hold no document state: they show what the
+// shell sets and report through their callbacks, which hold the shell weakly.
+// Main thread only.
+class AppDelegate final : public QObject {
+public:
+    // One open document, shown as one tab.
+    struct DocumentSession {
+        QUuid id; // made when the document is opened; names its tab
+        std::optional<QUrl> url; // the file it was read from, as given to openDocument()
+        QString title; // the file's name when opened
+        QString markdown; // the document's current text, LF line ends
+        QUrl baseURL; // the file's folder: the base of relative links and pictures
+        bool hasUnsavedChanges = false;
+        // The file's line-ending style, which a save writes back.
+        TextFile::LineEnding lineEnding = TextFile::LineEnding::lf;
+    };
+
+    // The reading sizes a zoom allows, and the size without one.
+    static constexpr double minimumFontSize = 9;
+    static constexpr double maximumFontSize = 30;
+    static constexpr double defaultFontSize = 15;
+    // A stored reading size above this is taken for a damaged setting, like a
+    // missing one: no zoom reaches it, and text that large cannot be read anyway.
+    static constexpr double largestStoredFontSize = 400;
+
+    // Makes the shell with its initial state; reads no setting and builds no window.
+    // `arguments` is the whole command line, the program's path first, as it was
+    // before Qt removed its own options.
+    explicit AppDelegate(QStringList arguments);
+    ~AppDelegate() override;
+    AppDelegate(const AppDelegate&) = delete;
+    AppDelegate& operator=(const AppDelegate&) = delete;
+
+    // --- Start-up (AppDelegateLaunch.cpp) ---
+
+    // The launch sequence: reads the options, builds the window, the menu and the
+    // command palette, observes the theme and options notifications, applies the
+    // theme and the editor font, sets the minimap, opens the files that arrived
+    // before launch, then the command line's documents, else the guide; opens the
+    // settings window for "--preferences"; shows the window with the focus in the
+    // active text view.
+    void applicationDidFinishLaunching();
+    // Closing the main window quits the application.
+    static bool applicationShouldTerminateAfterLastWindowClosed() { return true; }
+    // Brings the main window back (front, focused) when none is visible; answers true.
+    bool applicationShouldHandleReopen(bool hasVisibleWindows);
+    // What another launch handed over: its documents as one batch of open-file
+    // events, or, with none, a reopen.
+    void handOverReceived(const QStringList& paths);
+    // The documents named on a command line: every argument after the first whose
+    // extension is readable, as an absolute path (relative ones against the current
+    // folder), in order.
+    static QStringList documentArguments(const QStringList& arguments);
+    // The reading size for a stored value: the value when it is a number above 0 and
+    // at most largestStoredFontSize, else 15.
+    static double fontSizeFromStoredValue(double stored);
+
+    // --- The window and its view tree (AppDelegateWindow.cpp, AppDelegateWiring.cpp) ---
+
+    // Builds the window and every view in it, wires their callbacks and restores the
+    // pane settings and the listed folder. Called once by the launch; does not show
+    // the window.
+    void buildWindow();
+    // The content rectangle of a new window, centred on the primary screen's
+    // available area (else the first screen's; 1200 x 800 at the origin without one).
+    static QRectF initialWindowFrame();
+    // The same rule for a screen's available area, or none.
+    static QRectF initialWindowFrame(const std::optional<QRectF>& visibleFrame);
+    // A document text view: editable (the source) or read-only (the preview), with
+    // the 40 x 28 inset, the palette's colours, the find bar and the navigation
+    // callback.
+    ReaderTextView* makeReaderTextView(bool editable);
+    // The folder chooser behind the folder listing: remembers, stores and lists the
+    // folder chosen; nothing when cancelled.
+    void chooseDirectory();
+
+    // --- Documents and tabs (AppDelegateDocuments.cpp) ---
+
+    // "md", "markdown", "txt", "text".
+    static const QStringList& readableExtensions();
+    // Whether the URL's path extension, in lower case, is a readable one.
+    static bool hasReadableExtension(const QUrl& url);
+    // Selects the tab already showing the file, or reads the file into a new last
+    // tab, selects it in the default view and renders it. A file that cannot be read
+    // (or a URL that is not a local file) shows an alert and answers false.
+    bool openDocument(const QUrl& url);
+    // Selects the tab of that id and renders it; an unknown id does nothing.
+    void selectSession(const QUuid& id);
+    // A single open-file event: false for an unreadable extension; queued (true)
+    // while the window does not exist; otherwise openDocument().
+    bool openFile(const QString& path);
+    // A batch of open-file events, each as openFile() but none stopping the others:
+    // true when the batch was not empty and every file was accepted.
+    bool openFiles(const QStringList& paths);
+    // The open panel: opens each chosen file, in the panel's order.
+    void openDocumentAction();
+    void newTabAction() { openDocumentAction(); }
+    // The guide (resource "README.md") and the examples ("test.md"); nothing when missing.
+    void openReadme();
+    void openExamples();
+    // The tab bar from the documents, then the selection.
+    void refreshTabBar();
+    // The selected document's title (with " — Edited" when modified), else "Borvane Markdown".
+    void updateWindowTitle();
+    // The selected document, or null.
+    const DocumentSession* selectedSession() const;
+
+    // --- Closing (AppDelegateClosing.cpp) ---
+
+    // Closes the tab of that id and selects its neighbour. For now a tab with unsaved
+    // changes stays open: there is no way yet to save them.
+    void closeSession(const QUuid& id);
+
+    // --- Rendering (AppDelegateRender.cpp) ---
+
+    // Shows the selected document: its preview (keeping the scroll position), its
+    // coloured source, the title and the status bar; with none, the empty state.
+    void render();
+    void renderPreview(bool keepingScroll);
+    // Replaces the source view's document with `markdown`, coloured; not an edit.
+    void applySourceStyling(const QString& markdown);
+    void updateStatusBar();
+    void updateStatusPosition();
+    void rebuildSourceMap();
+
+    // --- Panes (AppDelegatePanes.cpp) ---
+
+    // The source view while the split or the preview pane is wanted (outside
+    // distraction-free mode), else the view of the mode.
+    ReaderTextView* activeTextView() const;
+    void setMode(ReaderMode mode);
+    // The Source/Preview switch's action.
+    void switchTab();
+    void togglePane(ReaderPane pane);
+    void toggleSidebar();
+    // Shows and hides the folder listing, the split and the preview pane from the
+    // flags, and sets the pane buttons and the switch to match.
+    void applyPaneStates();
+    void setSidebarCollapsed(bool collapsed);
+    void layoutDocumentPanes(bool showSplit, bool showPreview);
+
+    // --- The minimap (AppDelegateMinimap.cpp) ---
+
+    void setMinimapVisible(bool visible);
+    void toggleMinimap() { setMinimapVisible(!m_minimapVisible); }
+    void setMinimapOpen(bool open);
+    void setMinimapWidth(double width);
+    void updateMinimap();
+    void scrubMinimap(double fraction);
+
+    // --- Navigation and zoom (AppDelegateNavigation.cpp) ---
+
+    // Scrolls the main view by the key's step; answers true (the key is used).
+    bool handleNavigation(ReaderNavigation::Key key);
+    // The reading size asked for by the zoom control, clamped to 9...30, stored and rendered.
+    void setZoomedFontSize(double size);
+
+    // --- Theme, options and the settings window (AppDelegateTheme.cpp) ---
+
+    void applyTheme();
+    void applyEditorFont();
+    void themeDidChange() { applyTheme(); }
+    void optionsDidChange();
+    void showPreferences();
+
+    // --- The menu (AppDelegateMenu.cpp) ---
+
+    void buildMenu();
+    // Points the Find items at the active text view.
+    void updateFindTargets();
+
+    // --- State, for the other views and for tests ---
+
+    const std::vector<DocumentSession>& sessions() const { return m_sessions; }
+    std::optional<QUuid> selectedSessionID() const { return m_selectedSessionID; }
+    const std::vector<QUrl>& pendingFiles() const { return m_pendingFiles; }
+    ReaderMode mode() const { return m_mode; }
+    double fontSize() const { return m_fontSize; }
+    double minimapStripWidth() const { return m_minimapStripWidth; }
+    bool minimapVisible() const { return m_minimapVisible; }
+    bool softBreaksAsLineBreaks() const { return m_softBreaksAsLineBreaks; }
+    bool vimKeysEnabled() const { return m_vimKeysEnabled; }
+    bool directoryVisible() const { return m_directoryVisible; }
+    bool splitVisible() const { return m_splitVisible; }
+    bool previewPaneVisible() const { return m_previewPaneVisible; }
+    bool distractionFree() const { return m_distractionFree; }
+    const ThemePalette& palette() const { return m_palette; }
+    const std::vector<Heading>& headings() const { return m_headings; }
+    const SourcePreviewMap& sourceMap() const { return m_sourceMap; }
+    double previewPaneWidth() const { return m_previewPaneWidth.constant(); }
+    double minimapWidth() const { return m_minimapWidth.constant(); }
+
+    ReaderWindow* window() const { return m_window.get(); }
+    QSplitter* splitView() const { return m_splitView; }
+    ReaderTextView* textView() const { return m_textView; }
+    ReaderTextView* sourceTextView() const { return m_sourceTextView; }
+    QTableWidget* outlineView() const { return m_outlineView; }
+    DocumentScrollView* mainScroll() const { return m_mainScroll; }
+    SegmentedControl* tabSegment() const { return m_tabSegment; }
+    TabBarView* tabBar() const { return m_tabBar; }
+    MinimapView* minimap() const { return m_minimap; }
+    StatusBarView* statusBar() const { return m_statusBar; }
+    CommandPaletteController* paletteController() const { return m_paletteController.get(); }
+    QWidget* sidebarScroll() const { return m_sidebarScroll; }
+    ModeBarView* modeBar() const { return m_modeBar; }
+    DirectoryPanel* directoryPanel() const { return m_directoryPanel; }
+    PaneControls* paneControls() const { return m_paneControls; }
+    QToolButton* minimapButton() const { return m_minimapButton; }
+    QSplitter* documentSplit() const { return m_documentSplit; }
+    DocumentScrollView* previewScroll() const { return m_previewScroll; }
+    DocumentScrollView* previewPaneScroll() const { return m_previewPaneScroll; }
+    QWidget* documentArea() const { return m_documentArea; }
+    QWidget* rightRail() const { return m_rightRail; }
+    MinimapGrip* minimapGrip() const { return m_minimapGrip; }
+    QAction* findItem() const { return m_findItem; }
+    QAction* findNextItem() const { return m_findNextItem; }
+    QAction* findPrevItem() const { return m_findPrevItem; }
+    PreferencesWindowController* prefsController() const { return m_prefsController.get(); }
+
+private:
+    // Launch step 1: the five options.
+    void readSettings();
+    // The pieces of buildWindow().
+    void buildModeBar();
+    QWidget* buildDocumentColumn();
+    void buildOutline();
+    void wireCallbacks();
+    void restorePanes();
+    // The window's drop: opens each local file URL with a readable extension.
+    void openDroppedFiles(const QList<QUrl>& urls);
+    // The minimap button's state and symbol for the option.
+    void showMinimapButtonState();
+    // Shows `alert` as a warning naming `fileName` in curly quotes, after `prefix`.
+    void showFileAlert(const QString& prefix, const QString& fileName, const QString& informativeText);
+    void renderEmptyState();
+    // The source view's edit, stored in the selected document (not the shell's own changes).
+    void recordSourceEdit();
+    void scheduleLiveUpdate();
+    void liveUpdateFired();
+    void restyleSource();
+    void reloadOutline();
+    void outlineClicked(int row);
+    // Scrolls the view to `y`, clamped to its scroll range.
+    static void setScrollOffset(double y, ReaderTextView* view);
+
+    QStringList m_arguments;
+
+    std::vector<DocumentSession> m_sessions;
+    std::optional<QUuid> m_selectedSessionID;
+    std::unique_ptr<ReaderWindow> m_window;
+    // The views below belong to the window's widget tree; null until it is built.
+    QSplitter* m_splitView = nullptr;
+    ReaderTextView* m_textView = nullptr;
+    ReaderTextView* m_sourceTextView = nullptr;
+    QTableWidget* m_outlineView = nullptr;
+    DocumentScrollView* m_mainScroll = nullptr;
+    SegmentedControl* m_tabSegment = nullptr;
+    TabBarView* m_tabBar = nullptr;
+    MinimapView* m_minimap = nullptr;
+    StatusBarView* m_statusBar = nullptr;
+    std::unique_ptr<CommandPaletteController> m_paletteController;
+    QWidget* m_sidebarScroll = nullptr;
+    ModeBarView* m_modeBar = nullptr;
+    DirectoryPanel* m_directoryPanel = nullptr;
+    PaneControls* m_paneControls = nullptr;
+    QToolButton* m_minimapButton = nullptr;
+    QSplitter* m_documentSplit = nullptr;
+    double m_sourcePaneWidth = 0;
+    DocumentScrollView* m_previewScroll = nullptr;
+    DocumentScrollView* m_previewPaneScroll = nullptr;
+    QWidget* m_documentArea = nullptr;
+    QWidget* m_rightRail = nullptr;
+    WidthConstraint m_previewPaneWidth;
+    WidthConstraint m_minimapWidth;
+    MinimapGrip* m_minimapGrip = nullptr;
+    double m_minimapStripWidth = 110;
+    SourcePreviewMap m_sourceMap;
+    QAction* m_findItem = nullptr; // owned by the window's menu bar
+    QAction* m_findNextItem = nullptr;
+    QAction* m_findPrevItem = nullptr;
+    std::vector<Heading> m_headings;
+    std::vector<QUrl> m_pendingFiles;
+    ReaderMode m_mode = ReaderMode::preview;
+    bool m_isRestoringSource = false;
+    QTimer* m_liveUpdate = nullptr; // child of this; made on the first edit
+    std::unique_ptr<PreferencesWindowController> m_prefsController;
+    double m_fontSize = defaultFontSize;
+    ThemePalette m_palette;
+    bool m_distractionFree = false;
+    double m_sidebarWidth = 220;
+    bool m_sidebarCollapsedBeforeDistractionFree = false;
+    bool m_adjustingSidebar = false;
+    double m_sidebarContentWidth = 0;
+    bool m_updatingSidebarLayout = false;
+    bool m_minimapVisible = true;
+    bool m_softBreaksAsLineBreaks = false;
+    bool m_vimKeysEnabled = true;
+    bool m_directoryVisible = false;
+    bool m_splitVisible = false;
+    bool m_previewPaneVisible = false;
+    double m_directoryWidth = 200;
+
+    // The source view's font, set by applyEditorFont(); the colouring uses it too.
+    Font m_editorFont = Font::monospaced(13);
+    std::vector<NotificationCenter::Token> m_observers;
+};
+
+} // namespace BorvaneMarkdown

@@ -1,0 +1,145 @@
+#include "shell/AppDelegate.h"
+
+#include "platform/SettingsKeys.h"
+#include "platform/SettingsStore.h"
+#include "rendering/ThemeManager.h"
+#include "shell/ReaderTextView.h"
+#include "shell/ReaderWindow.h"
+#include "views/AppSettings.h"
+#include "views/CommandPalette.h"
+#include "views/MinimapGrip.h"
+#include "views/Preferences.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QPointer>
+
+#include <cmath>
+
+namespace BorvaneMarkdown {
+
+AppDelegate::AppDelegate(QStringList arguments)
+    : m_arguments(std::move(arguments))
+{
+}
+
+AppDelegate::~AppDelegate()
+{
+    for (NotificationCenter::Token token : m_observers)
+        NotificationCenter::shared().removeObserver(token);
+    // The window's views call back into the shell while they go; they go first.
+    m_window.reset();
+}
+
+double AppDelegate::fontSizeFromStoredValue(double stored)
+{
+    // Not finite (a text "inf" or "nan" reads as a number) or absurdly large is a
+    // damaged setting, taken like a missing one.
+    if (!std::isfinite(stored) || stored <= 0 || stored > largestStoredFontSize)
+        return defaultFontSize;
+    return stored;
+}
+
+void AppDelegate::readSettings()
+{
+    // A missing key reads as 0, which gives the default.
+    m_fontSize = fontSizeFromStoredValue(AppSettings::doubleValue(SettingsKeys::fontSize, 0));
+    m_minimapVisible = AppSettings::boolValue(SettingsKeys::minimapVisible, true);
+    const double stripWidth = AppSettings::doubleValue(SettingsKeys::minimapStripWidth, MinimapGrip::defaultWidth);
+    // A width that is not a number would pass through the clamp unchanged.
+    m_minimapStripWidth = std::isnan(stripWidth) ? MinimapGrip::defaultWidth : MinimapGrip::clampedWidth(stripWidth);
+    m_softBreaksAsLineBreaks = AppSettings::boolValue(SettingsKeys::softBreaksAsLineBreaks, false);
+    m_vimKeysEnabled = AppSettings::boolValue(SettingsKeys::vimKeys, true);
+}
+
+QStringList AppDelegate::documentArguments(const QStringList& arguments)
+{
+    QStringList paths;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QUrl url = QUrl::fromLocalFile(QFileInfo(arguments.at(i)).absoluteFilePath());
+        if (hasReadableExtension(url))
+            paths.append(url.toLocalFile());
+    }
+    return paths;
+}
+
+void AppDelegate::applicationDidFinishLaunching()
+{
+    readSettings();
+    buildWindow();
+    buildMenu();
+
+    m_paletteController = std::make_unique<CommandPaletteController>();
+    m_paletteController->onDismiss = [self = QPointer<AppDelegate>(this)] {
+        if (self && self->m_window)
+            self->activeTextView()->setFocus(Qt::OtherFocusReason);
+    };
+
+    QPointer<AppDelegate> self(this);
+    m_observers.push_back(NotificationCenter::shared().addObserver(ThemeManager::didChangeNotification, [self] {
+        if (self)
+            self->themeDidChange();
+    }));
+    m_observers.push_back(
+        NotificationCenter::shared().addObserver(PreferencesWindowController::optionsDidChangeNotification, [self] {
+            if (self)
+                self->optionsDidChange();
+        }));
+
+    applyTheme();
+    applyEditorFont();
+
+    setMinimapOpen(m_minimapVisible);
+    showMinimapButtonState();
+
+    // Files that arrived before the window existed, then the command line's.
+    const std::vector<QUrl> pending = std::exchange(m_pendingFiles, {});
+    for (const QUrl& url : pending) {
+        if (hasReadableExtension(url))
+            openDocument(url);
+    }
+    for (const QString& path : documentArguments(m_arguments))
+        openDocument(QUrl::fromLocalFile(path));
+    if (m_sessions.empty())
+        openReadme();
+
+    const bool preferences = m_arguments.contains(QStringLiteral("--preferences"));
+    if (preferences)
+        showPreferences();
+
+    m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+    activeTextView()->setFocus(Qt::OtherFocusReason);
+    // The settings window asked for stays in front of the larger main window, which
+    // would otherwise cover it wherever no window manager keeps it above.
+    if (preferences && m_prefsController->window()) {
+        m_prefsController->window()->raise();
+        m_prefsController->window()->activateWindow();
+    }
+}
+
+bool AppDelegate::applicationShouldHandleReopen(bool hasVisibleWindows)
+{
+    if (hasVisibleWindows || !m_window)
+        return true;
+    if (m_window->isMinimized())
+        m_window->showNormal();
+    else
+        m_window->show();
+    m_window->raise();
+    m_window->activateWindow();
+    return true;
+}
+
+void AppDelegate::handOverReceived(const QStringList& paths)
+{
+    if (!paths.isEmpty()) {
+        openFiles(paths);
+        return;
+    }
+    const bool visible = m_window && m_window->isVisible() && !m_window->isMinimized();
+    applicationShouldHandleReopen(visible);
+}
+
+} // namespace BorvaneMarkdown

@@ -1,0 +1,170 @@
+#include "shell/AppDelegate.h"
+
+#include "platform/SettingsKeys.h"
+#include "platform/SettingsStore.h"
+#include "shell/ReaderTextView.h"
+#include "shell/ReaderWindow.h"
+#include "views/AppSettings.h"
+#include "views/DirectoryPanel.h"
+#include "views/MinimapGrip.h"
+#include "views/MinimapView.h"
+#include "views/SegmentedControl.h"
+#include "views/StatusBarView.h"
+#include "views/TabBarView.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QToolButton>
+
+namespace BorvaneMarkdown {
+
+namespace {
+
+// The space between a text view's edges and its text.
+constexpr QSizeF textContainerInset(40, 28);
+
+bool isLocalFileURL(const QUrl& url)
+{
+    // A file URL naming another host is not a file of this machine.
+    return url.isLocalFile() && (url.host().isEmpty() || url.host() == u"localhost");
+}
+
+} // namespace
+
+ReaderTextView* AppDelegate::makeReaderTextView(bool editable)
+{
+    auto* view = new ReaderTextView;
+    view->setReadOnly(!editable);
+    view->setTextInteractionFlags(editable
+            ? Qt::TextEditorInteraction
+            : Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard | Qt::LinksAccessibleByMouse);
+    // A read-only view selects text but shows no insertion point.
+    if (!editable)
+        view->setCursorWidth(0);
+    view->setTextContainerInset(textContainerInset);
+    QPalette look = view->palette();
+    look.setColor(QPalette::Base, m_palette.background.toQColor());
+    look.setColor(QPalette::Text, m_palette.text.toQColor());
+    view->setPalette(look);
+    view->setFrameShape(QFrame::NoFrame);
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    view->setLineWrapMode(QTextEdit::WidgetWidth);
+    view->setUsesFindBar(true);
+    view->onNavigationKey = [self = QPointer<AppDelegate>(this)](ReaderNavigation::Key key) {
+        if (!self || !self->m_vimKeysEnabled)
+            return false;
+        return self->handleNavigation(key);
+    };
+    return view;
+}
+
+void AppDelegate::wireCallbacks()
+{
+    const QPointer<AppDelegate> self(this);
+
+    m_window->onFilesDropped = [self](const QList<QUrl>& urls) {
+        if (self)
+            self->openDroppedFiles(urls);
+    };
+
+    m_directoryPanel->onOpenFile = [self](const QUrl& url) {
+        if (self)
+            self->openDocument(url);
+    };
+    m_directoryPanel->onChooseDirectory = [self] {
+        if (self)
+            self->chooseDirectory();
+    };
+    m_directoryPanel->onCreateNote = [self](const QUrl& url) {
+        if (self && self->openDocument(url))
+            self->setMode(ReaderMode::source);
+    };
+
+    m_tabBar->onSelect = [self](const QUuid& id) {
+        if (self)
+            self->selectSession(id);
+    };
+    m_tabBar->onClose = [self](const QUuid& id) {
+        if (self)
+            self->closeSession(id);
+    };
+    // A new tab always comes from opening files.
+    m_tabBar->onNewTab = [self] {
+        if (self)
+            self->openDocumentAction();
+    };
+
+    m_paneControls->onToggle = [self](ReaderPane pane) {
+        if (self)
+            self->togglePane(pane);
+    };
+    m_minimap->onScrub = [self](double fraction) {
+        if (self)
+            self->scrubMinimap(fraction);
+    };
+    m_minimapGrip->onResize = [self](double width) {
+        if (self)
+            self->setMinimapWidth(width);
+    };
+    m_statusBar->onZoomChange = [self](double size) {
+        if (self)
+            self->setZoomedFontSize(size);
+    };
+
+    connect(m_tabSegment, &SegmentedControl::segmentClicked, this, [this] { switchTab(); });
+    connect(m_minimapButton, &QToolButton::clicked, this, [this] { toggleMinimap(); });
+    connect(m_outlineView, &QTableWidget::cellClicked, this, [this](int row) { outlineClicked(row); });
+    connect(m_sourceTextView, &QTextEdit::textChanged, this, [this] { recordSourceEdit(); });
+    for (ReaderTextView* view : {m_textView, m_sourceTextView}) {
+        connect(view, &QTextEdit::cursorPositionChanged, this, [this] { updateStatusPosition(); });
+        connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { updateStatusPosition(); });
+    }
+}
+
+void AppDelegate::restorePanes()
+{
+    m_directoryVisible = AppSettings::boolValue(SettingsKeys::directoryPanelVisible, false);
+    // A plain Boolean read: anything but a stored true shows the outline.
+    setSidebarCollapsed(SettingsStore::value(SettingsKeys::sidebarCollapsed).toBool());
+    m_splitVisible = AppSettings::boolValue(SettingsKeys::splitPaneVisible, false);
+    m_previewPaneVisible = AppSettings::boolValue(SettingsKeys::previewPaneVisible, false);
+    applyPaneStates();
+
+    const QVariant directory = SettingsStore::value(SettingsKeys::currentDirectory);
+    if (directory.typeId() == QMetaType::QString) {
+        const QString path = directory.toString();
+        // Only existence is tested: a path that now names a plain file is still listed.
+        if (!path.isEmpty() && QFileInfo::exists(path))
+            m_directoryPanel->show(QUrl::fromLocalFile(path));
+    }
+}
+
+void AppDelegate::openDroppedFiles(const QList<QUrl>& urls)
+{
+    for (const QUrl& url : urls) {
+        // Only files of this machine are read, never what another scheme names.
+        if (isLocalFileURL(url) && hasReadableExtension(url))
+            openDocument(url);
+    }
+}
+
+void AppDelegate::chooseDirectory()
+{
+    QFileDialog dialog(m_window.get(), QStringLiteral("Choose the folder to list beside the document."));
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Read Folder"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedUrls().isEmpty())
+        return;
+    const QUrl folder = dialog.selectedUrls().first();
+    DirectoryPanel::remember(folder);
+    SettingsStore::setValue(SettingsKeys::currentDirectory, QDir::cleanPath(folder.toLocalFile()));
+    m_directoryPanel->show(folder);
+}
+
+} // namespace BorvaneMarkdown

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "shell/ReaderNavigation.h"
+
+#include <QSizeF>
+#include <QTextEdit>
+
+#include <functional>
+
+class QMimeData;
+
+namespace BorvaneMarkdown {
+
+class FindBar;
+
+// The class of both document text views. An editable one (the source) behaves as a
+// plain QTextEdit. A read-only one (the preview) turns j, k, G and "g g" into
+// navigation requests, reported through onNavigationKey; the owner answers whether
+// it used the key, and a declined key goes on to QTextEdit.
+//
+// Both views leave drags that carry file URLs to the window (so dropping a file
+// opens it instead of inserting its path), draw their text inside an inset kept as
+// the shown document's root frame margins (the one convention DocumentGeometry
+// measures by), and have a find bar of their own at their top. Main thread only.
+class ReaderTextView final : public QTextEdit {
+public:
+    explicit ReaderTextView(QWidget* parent = nullptr);
+
+    // The owner's answer to a navigation key: true when it used the key. Unset at first.
+    std::function<bool(ReaderNavigation::Key key)> onNavigationKey;
+
+    // A first "g" of a read-only view was held back, so that a second one means top.
+    bool pendingG() const { return m_pendingG; }
+
+    // The space between the view's edges and its text: `width` left and right,
+    // `height` above and below, kept as the document's root frame margins. Applied to
+    // the document shown now and to every document shown by replaceDocument().
+    void setTextContainerInset(QSizeF inset);
+    QSizeF textContainerInset() const { return m_inset; }
+    // Shows `document` with the view's inset and takes ownership of it; the document
+    // shown before is deleted when the view owned it. Swap in a document that was
+    // filled while detached: filling a shown one is many times slower.
+    void replaceDocument(QTextDocument* document);
+
+    // The text finder actions of the menu items: 1 shows the find bar, 2 finds the
+    // next match, 3 the previous one (FindBar::Action). Nothing unless the view uses
+    // the find bar.
+    void performTextFinderAction(int tag);
+    void setUsesFindBar(bool uses) { m_usesFindBar = uses; }
+    bool usesFindBar() const { return m_usesFindBar; }
+    // The find bar, made on first use; null before.
+    FindBar* findBar() const { return m_findBar; }
+
+    // Whether a drag carries a file URL, which the views leave to the window.
+    static bool holdsFileURLs(const QMimeData* data);
+    // The root frame margins that make the inset.
+    static void applyInset(QTextDocument& document, QSizeF inset);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void placeFindBar();
+
+    bool m_pendingG = false;
+    bool m_usesFindBar = false;
+    QSizeF m_inset;
+    FindBar* m_findBar = nullptr; // child of this view
+};
+
+} // namespace BorvaneMarkdown
