@@ -87,13 +87,13 @@ TEST(PathologicalRender, OneMillionIdenticalListItems)
     EXPECT_EQ(rendered.attributed.string().count(QStringLiteral("\u2022 item\n")), 1000000);
 }
 
-// Every example of the CommonMark specification, when a copy of it lies in the
+// Every example of the CommonMark reference text, when a copy of it lies in the
 // shared corpus beside the project (it is not part of the project).
 TEST(CommonMarkExamples, EveryExampleRenders)
 {
     QFile file(QStringLiteral(BORVANE_SHARED_CORPUS "/commonmark-spec-0.31.2.md"));
     if (!file.open(QIODevice::ReadOnly))
-        GTEST_SKIP() << "no copy of the CommonMark specification at " << BORVANE_SHARED_CORPUS;
+        GTEST_SKIP() << "no copy of the CommonMark reference text at " << BORVANE_SHARED_CORPUS;
     const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
     const QString fence = QString(32, u'`');
     int examples = 0;
@@ -104,7 +104,7 @@ TEST(CommonMarkExamples, EveryExampleRenders)
         qsizetype j = i + 1;
         for (; j < lines.size() && lines[j] != QStringLiteral("."); ++j)
             markdown += lines[j] + u'\n';
-        markdown.replace(QChar(0x2192), u'\t'); // the specification shows tabs as arrows
+        markdown.replace(QChar(0x2192), u'\t'); // the reference text shows tabs as arrows
         const RenderedDocument rendered = render(markdown);
         SCOPED_TRACE(QStringLiteral("example at line %1").arg(i + 1).toStdString());
         expectSane(markdown, rendered);
