@@ -32,7 +32,11 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs) {
-            if (!run.error_occurred && run.iterations > 0 && run.run_type == Run::RT_Iteration)
+            if (run.error_occurred || run.iterations <= 0)
+                continue;
+            // With repetitions, the median stands for the benchmark.
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Iteration || median)
                 m_seconds[run.run_name.function_name] = run.real_accumulated_time / static_cast<double>(run.iterations);
         }
         ConsoleReporter::ReportRuns(runs);
@@ -93,8 +97,9 @@ void printRenderRatios(const CollectingReporter& results)
 
 void printHostileGrowth(const CollectingReporter& results, const std::vector<HostileInputBenchmarks::Measured>& measured)
 {
-    std::printf("\nHostile inputs: our time on top of cmark-gfm's parse (ms), small and 8x larger input;\n"
-                "growth = how much faster than the input it grows (1 is linear)\n");
+    std::printf("\nHostile inputs: our time on top of cmark-gfm's parse (ms, medians), small and 8x larger\n"
+                "input; growth = how much faster than the input it grows (1 is linear; '-' where our\n"
+                "share is too small to measure against the parse)\n");
     std::printf("%-36s %10s %10s %10s %10s %8s\n", "case", "parse", "ours", "parse 8x", "ours 8x", "growth");
     for (std::size_t i = 0; i + 1 < measured.size(); i += 2) {
         const HostileInputBenchmarks::Measured& small = measured[i];
@@ -110,7 +115,9 @@ void printHostileGrowth(const CollectingReporter& results, const std::vector<Hos
         const double inputGrowth = static_cast<double>(large.bytes) / static_cast<double>(small.bytes);
         std::printf("%-36s %10.2f %10.2f %10.2f %10.2f", small.caseName.c_str(), *smallParse * 1e3, smallOurs * 1e3,
                     *largeParse * 1e3, largeOurs * 1e3);
-        printCell(smallOurs > 0 ? std::optional<double>(largeOurs / smallOurs / inputGrowth) : std::nullopt, "%8.2f");
+        // Our share must stand out of the parse's own noise to say how it grows.
+        const bool measurable = smallOurs > 0.05 * *smallParse && smallOurs > 50e-6;
+        printCell(measurable ? std::optional<double>(largeOurs / smallOurs / inputGrowth) : std::nullopt, "%8.2f");
         std::printf("\n");
     }
 }

@@ -38,14 +38,14 @@ std::vector<Measured> registerAll()
             benchmark::RegisterBenchmark(entry.parseBenchmark.c_str(), [markdown](benchmark::State& state) {
                 for (auto _ : state)
                     benchmark::DoNotOptimize(MarkdownTree::parse(markdown));
-            })->Unit(benchmark::kMillisecond)->MinTime(0.1);
+            })->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(3)->ReportAggregatesOnly(true);
             benchmark::RegisterBenchmark(entry.renderBenchmark.c_str(), [markdown](benchmark::State& state) {
                 for (auto _ : state) {
                     MarkdownRenderer renderer(QUrl::fromLocalFile(QStringLiteral("/nonexistent-borvane-bench/")), 15,
                                               palette, false);
                     benchmark::DoNotOptimize(renderer.render(markdown));
                 }
-            })->Unit(benchmark::kMillisecond)->MinTime(0.1);
+            })->Unit(benchmark::kMillisecond)->MinTime(0.1)->Repetitions(3)->ReportAggregatesOnly(true);
             measured.push_back(std::move(entry));
         }
     }

@@ -1,7 +1,8 @@
 // The preview's render of real-world Markdown, step by step, beside the two
 // baselines on the same input: cmark-gfm alone (the parse with our extensions, and
 // its HTML renderer) and Qt's own QTextDocument::setMarkdown. Layout is at a fixed
-// width in every case. BenchmarkMain prints the ratios.
+// width in every case. Each runs three times; BenchmarkMain prints the ratios of the
+// medians.
 
 #include "BenchmarkInputs.h"
 #include "PeakMemory.h"
@@ -219,7 +220,9 @@ void registerAll()
         for (const auto& [name, body] : steps) {
             benchmark::RegisterBenchmark(("Render/" + std::string(name) + "/" + size.label).c_str(),
                                          [body, markdown](benchmark::State& state) { body(state, markdown); })
-                ->Unit(benchmark::kMillisecond);
+                ->Unit(benchmark::kMillisecond)
+                ->Repetitions(3)
+                ->ReportAggregatesOnly(true);
         }
     }
     // Memory on the largest input only: per megabyte it is the same at every size.

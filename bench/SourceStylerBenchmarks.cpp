@@ -82,6 +82,7 @@ void restyleUnchanged(benchmark::State& state)
     }
     for (auto _ : state)
         SourceStyler::restyle(*document, palette, editorFont());
+    state.SetBytesProcessed(state.iterations() * BenchmarkInputs::largeMarkdown(megabyte).toUtf8().size());
     state.SetLabel(BenchmarkInputs::largeMarkdownOrigin().toStdString());
 }
 BENCHMARK(restyleUnchanged)->Unit(benchmark::kMillisecond);
@@ -99,6 +100,7 @@ void restyleNewPalette(benchmark::State& state)
     int turn = 0;
     for (auto _ : state)
         SourceStyler::restyle(*document, palettes[turn++ % 2], editorFont());
+    state.SetBytesProcessed(state.iterations() * BenchmarkInputs::largeMarkdown(megabyte).toUtf8().size());
     state.SetLabel(BenchmarkInputs::largeMarkdownOrigin().toStdString());
 }
 BENCHMARK(restyleNewPalette)->Unit(benchmark::kMillisecond);

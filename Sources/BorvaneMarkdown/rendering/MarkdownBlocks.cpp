@@ -131,9 +131,15 @@ void MarkdownRenderer::renderTable(const MarkdownNode& node, Ctx ctx)
             continue;
         std::vector<AttributedString> cells;
         std::size_t trailingEmpty = 0; // empty cells after the last one with text
-        for (const MarkdownNode& cell : row.children()) {
-            if (cell.kind() != MarkdownNode::Kind::tableCell || cells.size() + trailingEmpty >= n)
+        for (std::optional<MarkdownNode> next = row.firstChild(); next; next = next->nextSibling()) {
+            const MarkdownNode& cell = *next;
+            if (cell.kind() != MarkdownNode::Kind::tableCell)
                 continue;
+            // The cells the parser pads a row with have no place in the source and come
+            // last: they would only add trailing empty cells, which are counted below.
+            // Not walking them keeps a wide header over many short rows linear here.
+            if (cell.startColumn() == 0 || cells.size() + trailingEmpty >= n)
+                break;
             AttributedString kept = std::move(m_out);
             const std::optional<QString> keptReplacement = m_newlineReplacement;
             m_out = AttributedString();

@@ -61,6 +61,8 @@ int MarkdownNode::headingLevel() const { return cmark_node_get_heading_level(m_n
 
 int MarkdownNode::startLine() const { return cmark_node_get_start_line(m_node); }
 
+int MarkdownNode::startColumn() const { return cmark_node_get_start_column(m_node); }
+
 bool MarkdownNode::isOrderedList() const { return cmark_node_get_list_type(m_node) == CMARK_ORDERED_LIST; }
 
 bool MarkdownNode::isTightList() const { return cmark_node_get_list_tight(m_node) != 0; }
@@ -104,6 +106,12 @@ std::optional<MarkdownNode> MarkdownNode::firstChild() const
 {
     cmark_node* child = cmark_node_first_child(m_node);
     return child ? std::optional<MarkdownNode>(MarkdownNode(child)) : std::nullopt;
+}
+
+std::optional<MarkdownNode> MarkdownNode::nextSibling() const
+{
+    cmark_node* next = cmark_node_next(m_node);
+    return next ? std::optional<MarkdownNode>(MarkdownNode(next)) : std::nullopt;
 }
 
 void MarkdownTree::Free::operator()(cmark_node* node) const { cmark_node_free(node); }

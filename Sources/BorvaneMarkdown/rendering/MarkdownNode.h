@@ -30,6 +30,9 @@ public:
     QString url() const;
     int headingLevel() const;
     int startLine() const;
+    // The 1-based column where the node starts; 0 for a node with no place in the
+    // source (the cells the parser adds to pad a short table row).
+    int startColumn() const;
     bool isOrderedList() const;
     bool isTightList() const;
     int listStart() const;
@@ -42,6 +45,7 @@ public:
 
     std::vector<MarkdownNode> children() const;
     std::optional<MarkdownNode> firstChild() const;
+    std::optional<MarkdownNode> nextSibling() const;
 
 private:
     cmark_node* m_node;
