@@ -5,15 +5,7 @@
 #include <gtest/gtest.h>
 
 using namespace BorvaneMarkdown;
-
-namespace {
-
-QString s(const char16_t* text)
-{
-    return QString::fromUtf16(text);
-}
-
-} // namespace
+using namespace BorvaneMarkdown::TokenTestSupport;
 
 TEST(CodeFence, FindsEveryFencedBlockLineByLine)
 {

@@ -12,11 +12,6 @@ namespace {
 
 using L = SyntaxLanguage;
 
-QString s(const char16_t* text)
-{
-    return QString::fromUtf16(text);
-}
-
 } // namespace
 
 // Each row: code in a language and its tokens as "scope@location text" (see describe()).

@@ -15,11 +15,6 @@ namespace {
 
 using L = SyntaxLanguage;
 
-QString s(const char16_t* text)
-{
-    return QString::fromUtf16(text);
-}
-
 } // namespace
 
 // Each row: code in html, css or yaml and its tokens as "scope@location text".

@@ -15,6 +15,9 @@ inline void PrintTo(const QString& text, std::ostream* out)
 
 namespace BorvaneMarkdown::TokenTestSupport {
 
+// A test text written as a UTF-16 literal, non-ASCII characters included.
+inline QString s(const char16_t* text) { return QString::fromUtf16(text); }
+
 // One tokenizer case: code in a language and its tokens written as by describe().
 struct TokenCase {
     SyntaxLanguage language;

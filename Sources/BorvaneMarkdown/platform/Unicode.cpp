@@ -177,6 +177,8 @@ QString lowercased(QStringView text)
         return QString();
     UErrorCode status = U_ZERO_ERROR;
     const int32_t needed = u_strToLower(nullptr, 0, uchars(text), static_cast<int32_t>(text.size()), "", &status);
+    if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status))
+        return text.toString().toLower();
     QString result(needed, Qt::Uninitialized);
     status = U_ZERO_ERROR;
     u_strToLower(reinterpret_cast<UChar*>(result.data()), needed, uchars(text), static_cast<int32_t>(text.size()), "",

@@ -27,8 +27,8 @@ bool isWordPart(const Scanner& s)
 // One tokenizer run: the rules in their order, each trying the current character.
 class CodeTokenizer {
 public:
-    CodeTokenizer(QStringView code, const LanguageSpec& spec)
-        : m_spec(spec)
+    CodeTokenizer(QStringView code, const LanguageSpec& rules)
+        : m_rules(rules)
         , m_scanner(code)
     {
     }
@@ -54,10 +54,10 @@ private:
 
     bool lineComment()
     {
-        for (QStringView marker : m_spec.lineComments) {
+        for (QStringView marker : m_rules.lineComments) {
             if (!m_scanner.startsWith(marker))
                 continue;
-            if (m_spec.lineCommentNeedsWordBoundary && !m_scanner.isAtWordBoundary())
+            if (m_rules.lineCommentNeedsWordBoundary && !m_scanner.isAtWordBoundary())
                 return false;
             const qsizetype start = m_scanner.position();
             m_scanner.advanceToEndOfLine();
@@ -69,7 +69,7 @@ private:
 
     bool blockComment()
     {
-        for (const BlockCommentSpec& comment : m_spec.blockComments) {
+        for (const BlockCommentSpec& comment : m_rules.blockComments) {
             if (!m_scanner.startsWith(comment.open))
                 continue;
             const qsizetype start = m_scanner.position();
@@ -87,7 +87,7 @@ private:
     // "#include <x>" gives a keyword over "include" and nothing else on the line.
     bool directive()
     {
-        if (!m_spec.supportsPreprocessor || !m_scanner.is(u'#') || !m_scanner.isFirstOnLine())
+        if (!m_rules.supportsPreprocessor || !m_scanner.is(u'#') || !m_scanner.isFirstOnLine())
             return false;
         m_scanner.advance();
         m_scanner.advanceWhile([](const Scanner& s) { return s.is(u' ') || s.is(u'\t'); });
@@ -101,7 +101,7 @@ private:
     // "#[derive(Debug)]": each identifier inside the brackets is a function.
     bool bracketAttribute()
     {
-        if (!m_spec.supportsBracketAttributes || !m_scanner.is(u'#') || !m_scanner.is(u'[', 1))
+        if (!m_rules.supportsBracketAttributes || !m_scanner.is(u'#') || !m_scanner.is(u'[', 1))
             return false;
         m_scanner.advance(2);
         while (!m_scanner.atEnd() && !m_scanner.is(u']')) {
@@ -120,18 +120,18 @@ private:
     // "@MainActor" is a function without its "@"; "@interface" a keyword.
     bool attribute()
     {
-        if (!m_spec.supportsAttributes || !m_scanner.is(u'@') || !(m_scanner.isLetter(1) || m_scanner.is(u'_', 1)))
+        if (!m_rules.supportsAttributes || !m_scanner.is(u'@') || !(m_scanner.isLetter(1) || m_scanner.is(u'_', 1)))
             return false;
         m_scanner.advance();
         const qsizetype start = m_scanner.position();
         m_scanner.advanceWhile(isWordPart);
-        add(start, m_spec.keywords->contains(m_scanner.textFrom(start)) ? SyntaxScope::keyword : SyntaxScope::function);
+        add(start, m_rules.keywords->contains(m_scanner.textFrom(start)) ? SyntaxScope::keyword : SyntaxScope::function);
         return true;
     }
 
     bool string()
     {
-        const StringSpec* literal = m_spec.stringSpec(m_scanner);
+        const StringSpec* literal = m_rules.stringSpec(m_scanner);
         if (!literal || (literal->characterLiteralOnly && !m_scanner.looksLikeCharacterLiteral()))
             return false;
         const qsizetype start = m_scanner.position();
@@ -168,11 +168,11 @@ private:
             return false;
         const qsizetype start = m_scanner.position();
         m_scanner.advanceWhile(isIdentifierPart);
-        add(start, scope(m_scanner.textFrom(start), m_spec, m_scanner));
+        add(start, scope(m_scanner.textFrom(start), m_rules, m_scanner));
         return true;
     }
 
-    const LanguageSpec& m_spec;
+    const LanguageSpec& m_rules;
     Scanner m_scanner;
     std::vector<SyntaxToken> m_tokens;
 };

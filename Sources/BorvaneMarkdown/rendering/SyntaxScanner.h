@@ -113,4 +113,17 @@ private:
 // Appends a token over `range` unless it is empty or `scope` is plain.
 void appendToken(std::vector<SyntaxToken>& tokens, TextRange range, SyntaxScope scope);
 
+// Calls `step` until the scanner reaches the end of the code. Every rule consumes
+// what it matches; should one ever not, one character is passed, so the loop always
+// makes progress.
+template <typename Step> void scanToEnd(Scanner& scanner, Step step)
+{
+    while (!scanner.atEnd()) {
+        const qsizetype before = scanner.position();
+        step();
+        if (scanner.position() == before)
+            scanner.advance();
+    }
+}
+
 } // namespace BorvaneMarkdown::SyntaxHighlighter

@@ -29,13 +29,7 @@ public:
 
     std::vector<SyntaxToken> run()
     {
-        while (!m_scanner.atEnd()) {
-            const qsizetype before = m_scanner.position();
-            step();
-            // Every rule consumes what it matches; should one ever not, pass the character.
-            if (m_scanner.position() == before)
-                m_scanner.advance();
-        }
+        scanToEnd(m_scanner, [this] { step(); });
         return std::move(m_tokens);
     }
 

@@ -2,8 +2,6 @@
 
 #include "platform/Unicode.h"
 
-#include <unicode/ustring.h>
-
 #include <algorithm>
 
 namespace BorvaneMarkdown::FuzzyMatcher {
@@ -15,24 +13,6 @@ constexpr qsizetype adjacencyBonus = 8;
 constexpr qsizetype largestGapPenalty = 6;
 constexpr qsizetype firstPositionBonus = 6;
 constexpr qsizetype lengthPenaltyDivisor = 8;
-
-// Full Unicode lower-casing (ICU, root locale), so "İ" becomes "i" plus a combining dot
-// and a final sigma becomes "ς", the same on every machine.
-QString lowercased(QStringView text)
-{
-    if (text.isEmpty())
-        return QString();
-    const auto* source = reinterpret_cast<const UChar*>(text.utf16());
-    const auto sourceLength = static_cast<int32_t>(text.size());
-    UErrorCode status = U_ZERO_ERROR;
-    const int32_t needed = u_strToLower(nullptr, 0, source, sourceLength, "", &status);
-    if (status != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(status))
-        return text.toString().toLower();
-    QString result(needed, Qt::Uninitialized);
-    status = U_ZERO_ERROR;
-    u_strToLower(reinterpret_cast<UChar*>(result.data()), needed, source, sourceLength, "", &status);
-    return U_SUCCESS(status) ? result : text.toString().toLower();
-}
 
 // The user-perceived characters of a text, as views into it.
 std::vector<QStringView> characters(const QString& text)
@@ -78,8 +58,8 @@ bool sameCharacter(QStringView a, QStringView b)
 
 std::optional<Match> match(QStringView query, const QString& target)
 {
-    const QString lowerQuery = lowercased(query);
-    const QString lowerTarget = lowercased(target);
+    const QString lowerQuery = Unicode::lowercased(query);
+    const QString lowerTarget = Unicode::lowercased(target);
     const std::vector<QStringView> q = characters(lowerQuery);
     if (q.empty())
         return Match{target, 0, {}};
