@@ -34,6 +34,7 @@ namespace BorvaneMarkdown {
 class CommandPaletteController;
 class DirectoryPanel;
 class DocumentScrollView;
+class FrameChangeObserver;
 class MinimapGrip;
 class MinimapView;
 class ModeBarView;
@@ -183,21 +184,83 @@ public:
     void updateStatusPosition();
     void rebuildSourceMap();
 
-    // --- Panes (AppDelegatePanes.cpp) ---
+    // --- Panes (AppDelegatePanes.cpp, AppDelegateLayout.cpp, AppDelegateDistractionFree.cpp) ---
+
+    // The widths the main split gives the folder listing and the outline (0 = not
+    // shown there).
+    struct SidebarWidths {
+        double directory = 0;
+        double outline = 0;
+        bool operator==(const SidebarWidths&) const = default;
+    };
 
     // The source view while the split or the preview pane is wanted (outside
-    // distraction-free mode), else the view of the mode.
+    // distraction-free mode), else the view of the mode. Depends on the layout only,
+    // never on the keyboard focus.
     ReaderTextView* activeTextView() const;
+    // Shows the mode (also while the switch is disabled, for when the layout returns
+    // to a single view), points Find at the active view and focuses it.
     void setMode(ReaderMode mode);
-    // The Source/Preview switch's action.
+    // The Source/Preview switch's action: segment 0 Source, 1 Preview.
     void switchTab();
+    void showSource() { setMode(ReaderMode::source); }
+    void showPreview() { setMode(ReaderMode::preview); }
+    // Flips the pane's flag, stores it and applies the flags; `contents` is
+    // toggleSidebar(). The split and the preview pane end each other.
     void togglePane(ReaderPane pane);
+    // Hides or shows the outline and stores the choice; in distraction-free mode only
+    // the state that leaving the mode restores changes.
     void toggleSidebar();
+    void toggleDirectoryPanel() { togglePane(ReaderPane::directory); }
+    void toggleSplitView() { togglePane(ReaderPane::split); }
+    void togglePreviewPane() { togglePane(ReaderPane::preview); }
+    // Enters or leaves distraction-free mode: no bars, no panes, no outline, the
+    // document filling the window; leaving restores what the flags and the outline
+    // state say. Nothing of it is stored.
+    void toggleDistractionFree();
     // Shows and hides the folder listing, the split and the preview pane from the
-    // flags, and sets the pane buttons and the switch to match.
+    // flags (none in distraction-free mode, the split winning over the pane), places
+    // the dividers and the text views, and sets the pane buttons and the switch.
     void applyPaneStates();
+    // Hides (true) or shows the outline, remembering its width first.
     void setSidebarCollapsed(bool collapsed);
+    // Puts the text views into the holders of the layout: the split, the preview
+    // pane (340 wide) or neither.
     void layoutDocumentPanes(bool showSplit, bool showPreview);
+    // Gives the folder listing and the outline their widths (splitViewWidths()).
+    void positionSplitViewDividers();
+    // Places the source/preview divider by documentDividerPosition() and remembers
+    // it; a document split of 200 points or less is left as it is.
+    void positionDocumentDivider();
+    // Fits the outline's column (and the heights of its rows) to the outline's
+    // visible width, when forced or when that width changed by more than half a point.
+    void updateSidebarLayout(bool forceHeightUpdate);
+    // Lays each shown text view out over the whole of its holder now.
+    void sizeTextViewForScrollView();
+    // The folder listing: the remembered width, at least 160, leaving at least 460 to
+    // the rest (but never below 160); 0 when not shown. The outline: the remembered
+    // width, at least 140, leaving 300 beside the listing (never below 140); 0 when
+    // not shown.
+    static SidebarWidths splitViewWidths(
+        double splitWidth, bool directoryShown, double directoryWidth, bool outlineShown, double sidebarWidth);
+    // The same for the main split as it is: from what is shown, so distraction-free
+    // mode, which hides the listing, gives it no width whatever its flag says.
+    SidebarWidths splitViewWidths() const;
+    // The outline is neither hidden nor collapsed in the main split.
+    bool isSidebarShown() const;
+    // Only the folder listing and the outline collapse when dragged to nothing.
+    bool splitViewCanCollapseSubview(const QWidget* subview) const;
+    // The subviews of a split changed size (a drag, a resize): remembers what the
+    // user chose, unless the shell itself is arranging the panes.
+    void splitViewDidResizeSubviews(const QSplitter* splitView);
+    void sidebarClipViewFrameDidChange() { updateSidebarLayout(false); }
+    void windowDidResize();
+
+    double directoryWidth() const { return m_directoryWidth; }
+    double sidebarWidth() const { return m_sidebarWidth; }
+    double sourcePaneWidth() const { return m_sourcePaneWidth; }
+    double sidebarContentWidth() const { return m_sidebarContentWidth; }
+    bool sidebarCollapsedBeforeDistractionFree() const { return m_sidebarCollapsedBeforeDistractionFree; }
 
     // --- The minimap (AppDelegateMinimap.cpp) ---
 
@@ -359,6 +422,19 @@ private:
     bool m_splitVisible = false;
     bool m_previewPaneVisible = false;
     double m_directoryWidth = 200;
+
+    // --- Panes ---
+    // Connects the splits' drags and the frame changes of the window, the panes and
+    // the outline's viewport to the layout handlers.
+    void wireLayoutObservers();
+    // Gives the main split its current width and lays its subviews out now, also in a
+    // window that is not shown yet.
+    void layOutMainSplitNow();
+    void layOutDocumentAreaNow();
+    FrameChangeObserver* m_frameObserver = nullptr; // child of this
+    // True while the shell itself shows, hides or places the document split's panes,
+    // so that the toolkit's re-layout is not taken for the user's choice.
+    bool m_adjustingDocumentSplit = false;
 
     // The source view's font, set by applyEditorFont(); the colouring uses it too.
     Font m_editorFont = Font::monospaced(13);

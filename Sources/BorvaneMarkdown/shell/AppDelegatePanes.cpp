@@ -7,7 +7,7 @@
 #include "views/DirectoryPanel.h"
 #include "views/SegmentedControl.h"
 
-#include <QPointer>
+#include <QSplitter>
 #include <QTimer>
 
 namespace BorvaneMarkdown {
@@ -32,6 +32,7 @@ void AppDelegate::setMode(ReaderMode mode)
     applyPaneStates();
     updateFindTargets();
     activeTextView()->setFocus(Qt::OtherFocusReason);
+    // After the layout pass: the map and the strip measure the laid-out text.
     QTimer::singleShot(0, this, [this] {
         rebuildSourceMap();
         updateMinimap();
@@ -40,7 +41,16 @@ void AppDelegate::setMode(ReaderMode mode)
 
 void AppDelegate::switchTab()
 {
-    setMode(m_tabSegment->selectedSegment() == 0 ? ReaderMode::source : ReaderMode::preview);
+    switch (m_tabSegment->selectedSegment()) {
+    case static_cast<int>(ReaderMode::source):
+        setMode(ReaderMode::source);
+        break;
+    case static_cast<int>(ReaderMode::preview):
+        setMode(ReaderMode::preview);
+        break;
+    default:
+        break;
+    }
 }
 
 void AppDelegate::togglePane(ReaderPane pane)
@@ -78,7 +88,8 @@ void AppDelegate::toggleSidebar()
         m_sidebarCollapsedBeforeDistractionFree = !m_sidebarCollapsedBeforeDistractionFree;
         SettingsStore::setValue(SettingsKeys::sidebarCollapsed, m_sidebarCollapsedBeforeDistractionFree);
     } else {
-        const bool hide = !m_sidebarScroll->isHidden();
+        layOutMainSplitNow();
+        const bool hide = isSidebarShown();
         setSidebarCollapsed(hide);
         SettingsStore::setValue(SettingsKeys::sidebarCollapsed, hide);
     }
@@ -87,28 +98,63 @@ void AppDelegate::toggleSidebar()
 
 void AppDelegate::setSidebarCollapsed(bool collapsed)
 {
+    layOutMainSplitNow();
+    // A collapsed or hidden outline keeps the width it had before.
+    if (isSidebarShown() && m_sidebarScroll->width() > 1)
+        m_sidebarWidth = m_sidebarScroll->width();
+
+    m_adjustingSidebar = true;
     m_sidebarScroll->setVisible(!collapsed);
+    m_splitView->refresh();
+    positionSplitViewDividers();
+    m_adjustingSidebar = false;
+
+    updateSidebarLayout(true);
+    sizeTextViewForScrollView();
+    QTimer::singleShot(0, this, [this] { updateMinimap(); });
 }
 
 void AppDelegate::applyPaneStates()
 {
+    // 1-2. The split wins over the pane; distraction-free mode shows neither, and no
+    // listing, whatever the flags say.
     if (m_splitVisible)
         m_previewPaneVisible = false;
     const bool showSplit = m_splitVisible && !m_distractionFree;
     const bool showPreviewPane = m_previewPaneVisible && !m_splitVisible && !m_distractionFree;
     const bool showDirectory = m_directoryVisible && !m_distractionFree;
 
-    m_directoryPanel->setVisible(showDirectory);
-    layoutDocumentPanes(showSplit, showPreviewPane);
+    // 3. The listing's width as it is now, before it changes.
+    layOutMainSplitNow();
+    if (showDirectory && !m_directoryPanel->isHidden() && m_directoryPanel->width() > 1)
+        m_directoryWidth = m_directoryPanel->width();
 
+    // 4. The main split's own changes are not the user's choices.
+    m_adjustingSidebar = true;
+    m_directoryPanel->setVisible(showDirectory);
+    m_splitView->refresh();
+    positionSplitViewDividers();
+    m_adjustingSidebar = false;
+
+    // 5-6. The document's layout; the divider again once the toolkit has laid it out.
+    layoutDocumentPanes(showSplit, showPreviewPane);
+    if (showSplit)
+        QTimer::singleShot(0, this, [this] { positionDocumentDivider(); });
+
+    // 7-8. Buttons and switch follow what is shown.
     m_paneControls->setPaneVisible(ReaderPane::directory, showDirectory);
-    m_paneControls->setPaneVisible(ReaderPane::contents, !m_sidebarScroll->isHidden() && !m_distractionFree);
+    m_paneControls->setPaneVisible(ReaderPane::contents, isSidebarShown() && !m_distractionFree);
     m_paneControls->setPaneVisible(ReaderPane::split, showSplit);
+    m_paneControls->setPaneVisible(ReaderPane::preview, showPreviewPane);
     m_tabSegment->setEnabled(!m_splitVisible && !m_previewPaneVisible && !m_distractionFree);
+
+    // 9.
+    sizeTextViewForScrollView();
 }
 
 void AppDelegate::layoutDocumentPanes(bool showSplit, bool showPreview)
 {
+    m_adjustingDocumentSplit = true;
     if (showSplit) {
         m_mainScroll->setDocumentView(m_sourceTextView);
         m_previewScroll->setDocumentView(m_textView);
@@ -129,6 +175,13 @@ void AppDelegate::layoutDocumentPanes(bool showSplit, bool showPreview)
         m_previewPaneScroll->hide();
         m_previewPaneWidth.setConstant(0);
     }
+    // The rail's new width gives the document split its width before the divider is
+    // placed in it.
+    layOutDocumentAreaNow();
+    m_documentSplit->refresh();
+    m_adjustingDocumentSplit = false;
+    if (showSplit)
+        positionDocumentDivider();
 }
 
 } // namespace BorvaneMarkdown

@@ -113,9 +113,6 @@ void AppDelegate::buildWindow()
     m_splitView->setStretchFactor(0, 0);
     m_splitView->setStretchFactor(1, 0);
     m_splitView->setStretchFactor(2, 1);
-    m_splitView->setCollapsible(0, true);
-    m_splitView->setCollapsible(1, true);
-    m_splitView->setCollapsible(2, false);
     const int columnWidth = std::max(0, frame.width() - static_cast<int>(m_directoryWidth + m_sidebarWidth) - 2);
     m_splitView->setSizes({static_cast<int>(m_directoryWidth), static_cast<int>(m_sidebarWidth), columnWidth});
 
@@ -187,7 +184,6 @@ QWidget* AppDelegate::buildDocumentColumn()
     m_documentSplit = makeSplitter(nullptr);
     m_documentSplit->addWidget(m_mainScroll);
     m_documentSplit->addWidget(m_previewScroll);
-    m_documentSplit->setChildrenCollapsible(false);
 
     // 12. The right rail: the preview pane (0 wide at first) and the minimap strip.
     m_previewPaneScroll = new DocumentScrollView;

@@ -124,6 +124,7 @@ void AppDelegate::wireCallbacks()
         connect(view, &QTextEdit::cursorPositionChanged, this, [this] { updateStatusPosition(); });
         connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { updateStatusPosition(); });
     }
+    wireLayoutObservers();
 }
 
 void AppDelegate::restorePanes()

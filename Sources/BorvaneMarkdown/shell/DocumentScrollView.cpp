@@ -21,7 +21,10 @@ void DocumentScrollView::setDocumentView(QWidget* view)
         m_documentView->hide();
     }
     if (view) {
-        if (auto* holder = dynamic_cast<DocumentScrollView*>(view->parentWidget()); holder && holder != this)
+        // Only the holder showing the view gives it up: another holder it was merely
+        // left in (hidden) keeps what it shows now.
+        auto* holder = dynamic_cast<DocumentScrollView*>(view->parentWidget());
+        if (holder && holder != this && holder->documentView() == view)
             holder->setDocumentView(nullptr);
         m_layout->addWidget(view);
         view->show();
