@@ -170,6 +170,18 @@ TEST(PaneLayout, TheSplitStartsInTheMiddleWithoutARememberedWidth)
     EXPECT_EQ(delegate->textView()->geometry(), delegate->previewScroll()->rect());
 }
 
+TEST(PaneLayout, ARestoredSplitOpensInTheMiddle)
+{
+    SettingsStore::setValue(SettingsKeys::splitPaneVisible, true);
+    auto delegate = launched();
+    settle();
+    // The first widths the toolkit gives the shown views are not taken for a choice.
+    const int width = delegate->documentSplit()->width();
+    ASSERT_GT(width, 320);
+    EXPECT_EQ(delegate->sourcePaneWidth(), width / 2.0);
+    EXPECT_EQ(sourceSide(*delegate), static_cast<int>(std::lround(width / 2.0)));
+}
+
 struct DividerCase {
     const char* name;
     int dragTo; // where the user left the divider before
@@ -207,6 +219,22 @@ INSTANTIATE_TEST_SUITE_P(DocumentSplit, RememberedDivider,
     ::testing::Values(DividerCase{"narrow", 100, 160}, DividerCase{"wide", 820, 740},
         DividerCase{"inBounds", 300, 300}),
     [](const ::testing::TestParamInfo<DividerCase>& info) { return std::string(info.param.name); });
+
+TEST(PaneLayout, TheRememberedWidthOutlastsAResizeWhileTheSplitIsClosed)
+{
+    auto delegate = documentOnlyWindow(900);
+    delegate->toggleSplitView();
+    settle();
+    dragHandle(delegate->documentSplit(), 1, 300);
+    delegate->toggleSplitView();
+    resizeWindow(*delegate, 1200);
+    EXPECT_EQ(delegate->sourcePaneWidth(), 300);
+    // Opening the split again is the shell's own arranging, not a choice of width.
+    delegate->toggleSplitView();
+    settle();
+    EXPECT_EQ(sourceSide(*delegate), 300);
+    EXPECT_EQ(delegate->sourcePaneWidth(), 300);
+}
 
 TEST(PaneLayout, ANarrowSplitIsHalvedAndATinyOneLeftAlone)
 {
