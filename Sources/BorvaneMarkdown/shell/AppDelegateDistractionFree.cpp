@@ -10,7 +10,7 @@ namespace BorvaneMarkdown {
 
 void AppDelegate::toggleDistractionFree()
 {
-    // 1-2. The outline goes with the mode and comes back as it was (or as it was
+    // The outline goes with the mode and comes back as it was (or as it was
     // toggled meanwhile).
     bool hideOutline = true;
     if (!m_distractionFree) {
@@ -22,7 +22,7 @@ void AppDelegate::toggleDistractionFree()
     }
     setSidebarCollapsed(hideOutline);
 
-    // 3-5. No bars and no minimap strip. The bars sit in the window's and the
+    // No bars and no minimap strip. The bars sit in the window's and the
     // column's layouts, which close up around hidden ones: the main split then
     // reaches the window's top and the document area fills the column.
     const bool barsShown = !m_distractionFree;
@@ -31,7 +31,7 @@ void AppDelegate::toggleDistractionFree()
     m_statusBar->setVisible(barsShown);
     setMinimapOpen(m_minimapVisible && !m_distractionFree);
 
-    // 6. Hides the listing, the split and the pane without touching their flags.
+    // Hides the listing, the split and the pane without touching their flags.
     applyPaneStates();
     QTimer::singleShot(0, this, [this] { updateMinimap(); });
 }

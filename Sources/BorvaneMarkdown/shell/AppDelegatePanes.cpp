@@ -116,7 +116,7 @@ void AppDelegate::setSidebarCollapsed(bool collapsed)
 
 void AppDelegate::applyPaneStates()
 {
-    // 1-2. The split wins over the pane; distraction-free mode shows neither, and no
+    // The split wins over the pane; distraction-free mode shows neither, and no
     // listing, whatever the flags say.
     if (m_splitVisible)
         m_previewPaneVisible = false;
@@ -124,31 +124,30 @@ void AppDelegate::applyPaneStates()
     const bool showPreviewPane = m_previewPaneVisible && !m_splitVisible && !m_distractionFree;
     const bool showDirectory = m_directoryVisible && !m_distractionFree;
 
-    // 3. The listing's width as it is now, before it changes.
+    // The listing's width as the user left it, before it changes.
     layOutMainSplitNow();
     if (showDirectory && !m_directoryPanel->isHidden() && m_directoryPanel->width() > 1)
         m_directoryWidth = m_directoryPanel->width();
 
-    // 4. The main split's own changes are not the user's choices.
+    // The main split's own changes are not the user's choices.
     m_adjustingSidebar = true;
     m_directoryPanel->setVisible(showDirectory);
     m_splitView->refresh();
     positionSplitViewDividers();
     m_adjustingSidebar = false;
 
-    // 5-6. The document's layout; the divider again once the toolkit has laid it out.
+    // The document's layout; the divider again once the toolkit has laid it out.
     layoutDocumentPanes(showSplit, showPreviewPane);
     if (showSplit)
         QTimer::singleShot(0, this, [this] { positionDocumentDivider(); });
 
-    // 7-8. Buttons and switch follow what is shown.
+    // Buttons and switch follow what is shown.
     m_paneControls->setPaneVisible(ReaderPane::directory, showDirectory);
     m_paneControls->setPaneVisible(ReaderPane::contents, isSidebarShown() && !m_distractionFree);
     m_paneControls->setPaneVisible(ReaderPane::split, showSplit);
     m_paneControls->setPaneVisible(ReaderPane::preview, showPreviewPane);
     m_tabSegment->setEnabled(!m_splitVisible && !m_previewPaneVisible && !m_distractionFree);
 
-    // 9.
     sizeTextViewForScrollView();
 }
 
