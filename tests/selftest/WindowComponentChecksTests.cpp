@@ -1,3 +1,4 @@
+#include "selftest/ReaderPaneValueText.h"
 #include "selftest/SelfTest.h"
 
 #include <QStringList>
@@ -77,6 +78,25 @@ TEST(WindowComponentGroups, PaneAndDividerCheckNames)
     EXPECT_TRUE(lines.contains(QStringLiteral("  ok    the minimap symbol 'sidebar.squares.right' resolves")));
     EXPECT_TRUE(lines.contains(QStringLiteral("  ok    the source pane has room in a 400 point area")));
     EXPECT_TRUE(lines.contains(QStringLiteral("  ok    the preview pane has room in a 2400 point area")));
+}
+
+TEST(WindowComponentGroups, AFailedPaneListCheckPrintsEveryPaneQualified)
+{
+    QStringList lines;
+    SelfTestRun run([&lines](const QString& line) { lines.append(line); });
+    {
+        SelfTestRun::Activation activation(run);
+        SelfTest::checkEqual(QStringLiteral("panes"), std::vector<ReaderPane>{ReaderPane::directory},
+            std::vector<ReaderPane>{ReaderPane::contents, ReaderPane::split, ReaderPane::preview});
+        SelfTest::checkEqual(QStringLiteral("none"), std::vector<ReaderPane>{}, std::vector<ReaderPane>{});
+    }
+    EXPECT_EQ(lines,
+        (QStringList{
+            QStringLiteral("  FAIL  panes \u2014 expected [BorvaneMarkdown.ReaderPane.contents, "
+                           "BorvaneMarkdown.ReaderPane.split, BorvaneMarkdown.ReaderPane.preview], "
+                           "got [BorvaneMarkdown.ReaderPane.directory]"),
+            QStringLiteral("  ok    none"),
+        }));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "views/CommandPalette.h"
 #include "views/FuzzyMatcher.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QWidget>
@@ -98,7 +99,9 @@ void testCommandPalette()
     check(QStringLiteral("dismissal restores focus only once"), dismissals == 1);
 
     controller.present(commands, nullptr);
-    controller.applicationDidResignActive();
+    // What the desktop reports when another application takes over, delivered to the
+    // controller's own observer.
+    Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
     check(QStringLiteral("switching apps dismisses the palette"), !controller.panel()->isVisible());
     check(QStringLiteral("switching apps does not steal focus back"), dismissals == 1);
 

@@ -1,4 +1,5 @@
 #include "platform/ApplicationFolder.h"
+#include "platform/Unicode.h"
 #include "rendering/EmojiShortcodes.h"
 #include "rendering/Markdown.h"
 #include "rendering/SourceStyler.h"
@@ -180,7 +181,7 @@ void testRendererRegressions()
                                  QStringLiteral("> >\n"), QStringLiteral("#\n\n>\n")}) {
         const RenderedDocument document = renderSample(input, defaults);
         check(QStringLiteral("empty or comment-only blocks render safely: ") + shownLiteral(input),
-              document.attributed.string().trimmed().isEmpty());
+              Unicode::trimmedWhitespace(document.attributed.string()).isEmpty());
     }
 
     const RenderedDocument afterQuote = renderSample(QStringLiteral(">\n\nContent after the empty quote."), defaults);
@@ -237,10 +238,11 @@ void testReadme()
     QElapsedTimer timer;
     timer.start();
     const RenderedDocument big = MarkdownRenderer(folder, 15, defaults, false).render(large);
-    const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
     check(QStringLiteral("large document renders through the final paragraph"),
           big.attributed.string().endsWith(QStringLiteral("End of document.\n\n")));
     checkEqual(QStringLiteral("large document retains both headings"), static_cast<qint64>(big.headings.size()), 2);
+    // Read after the two checks: the measurement covers the render and its checking.
+    const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
     info(QString::asprintf("rendered %d UTF-8 bytes in %.3f seconds", static_cast<int>(large.toUtf8().size()), seconds));
 }
 

@@ -19,7 +19,8 @@ std::optional<SyntaxScope> scopeOf(const QString& word, const QString& code, con
         return std::nullopt;
     const TextRange range{location, word.size()};
     for (const SyntaxToken& token : tokens) {
-        if (token.range.location < range.end() && range.location < token.range.end())
+        // An empty token shares no unit with the word, wherever it stands.
+        if (token.range.length > 0 && token.range.location < range.end() && range.location < token.range.end())
             return token.scope;
     }
     return std::nullopt;

@@ -9,7 +9,9 @@
 #include "views/TabBarView.h"
 #include "views/ZoomControlBar.h"
 
+#include <QCoreApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QSet>
 #include <QToolButton>
 
@@ -105,8 +107,12 @@ void testTabBar()
     checkEqual(QStringLiteral("selecting a tab reports its id"), selected, std::optional<QUuid>(second));
     bar.closeTab(0);
     checkEqual(QStringLiteral("closing a tab reports its id"), closed, std::optional<QUuid>(first));
-    if (bar.onNewTab)
-        bar.onNewTab();
+    // Through the bar's own press handling, at the middle of its plus glyph, so the
+    // check fails when the glyph stops reporting.
+    const QPointF plus = TabBarView::pillLayout(bar.tabs(), bar.selectedID(), bar.height()).newTabRect.center();
+    QMouseEvent press(QEvent::MouseButtonPress, plus, bar.mapToGlobal(plus), Qt::LeftButton, Qt::LeftButton,
+        Qt::NoModifier);
+    QCoreApplication::sendEvent(&bar, &press);
     check(QStringLiteral("new tab request fires"), newTabRequested);
 }
 
