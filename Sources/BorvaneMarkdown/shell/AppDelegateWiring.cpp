@@ -2,6 +2,7 @@
 
 #include "platform/SettingsKeys.h"
 #include "platform/SettingsStore.h"
+#include "shell/LinkClickWatcher.h"
 #include "shell/ReaderTextView.h"
 #include "shell/ReaderWindow.h"
 #include "views/AppSettings.h"
@@ -118,11 +119,20 @@ void AppDelegate::wireCallbacks()
 
     connect(m_tabSegment, &SegmentedControl::segmentClicked, this, [this] { switchTab(); });
     connect(m_minimapButton, &QToolButton::clicked, this, [this] { toggleMinimap(); });
-    connect(m_outlineView, &QTableWidget::cellClicked, this, [this](int row) { outlineClicked(row); });
+    // A click on the selected row jumps again; a new selection jumps too.
+    connect(m_outlineView, &QTableWidget::cellClicked, this, [this] { outlineClicked(); });
+    connect(m_outlineView, &QTableWidget::itemSelectionChanged, this, [this] { outlineClicked(); });
     connect(m_sourceTextView, &QTextEdit::textChanged, this, [this] { recordSourceEdit(); });
     for (ReaderTextView* view : {m_textView, m_sourceTextView}) {
         connect(view, &QTextEdit::cursorPositionChanged, this, [this] { updateStatusPosition(); });
-        connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { updateStatusPosition(); });
+        connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+            updateStatusPosition();
+            updateMinimapViewport();
+        });
+        LinkClickWatcher::watch(view, [self](const QString& target, int) {
+            if (self)
+                self->linkClicked(target);
+        });
     }
 }
 
