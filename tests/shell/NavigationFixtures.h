@@ -5,6 +5,7 @@
 #include "shell/GoToLinePrompt.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -54,7 +55,7 @@ private:
     void answer()
     {
         QWidget* modal = QApplication::activeModalWidget();
-        if (auto* prompt = qobject_cast<GoToLinePrompt*>(modal)) {
+        if (auto* prompt = dynamic_cast<GoToLinePrompt*>(modal)) {
             ++m_prompts;
             m_promptTexts = {prompt->windowTitle(), prompt->messageLabel()->text(),
                 prompt->informativeLabel()->text(), prompt->goButton()->text(), prompt->cancelButton()->text(),
