@@ -13,7 +13,6 @@
 #include "views/HeadingSidebar.h"
 
 #include <QApplication>
-#include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QScrollBar>
 #include <QSignalBlocker>

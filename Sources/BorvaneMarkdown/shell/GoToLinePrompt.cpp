@@ -57,8 +57,6 @@ GoToLinePrompt::GoToLinePrompt(qsizetype lineCount, QWidget* parent)
 
 std::optional<QString> GoToLinePrompt::ask()
 {
-    raise();
-    activateWindow();
     if (exec() != QDialog::Accepted)
         return std::nullopt;
     return m_field->text();
