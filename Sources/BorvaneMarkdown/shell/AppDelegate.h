@@ -8,6 +8,7 @@
 #include "shell/ReaderNavigation.h"
 #include "shell/SourcePreviewMap.h"
 #include "shell/WidthConstraint.h"
+#include "views/MinimapModel.h"
 #include "views/PaneControls.h"
 
 #include <QList>
@@ -18,6 +19,7 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -25,6 +27,7 @@
 class QAction;
 class QSplitter;
 class QTableWidget;
+class QTextEdit;
 class QTimer;
 class QToolButton;
 class QWidget;
@@ -264,19 +267,75 @@ public:
 
     // --- The minimap (AppDelegateMinimap.cpp) ---
 
+    // The minimap option: stored, the strip opened unless distraction-free mode is on
+    // (it opens when the mode ends), the button set; the strip is refreshed one step
+    // later.
     void setMinimapVisible(bool visible);
     void toggleMinimap() { setMinimapVisible(!m_minimapVisible); }
+    // Hides or shows strip and grip together; the strip's width constraint is its
+    // width when open and 0 when closed, and the grip keeps the width either way.
     void setMinimapOpen(bool open);
+    // A width asked for by the grip, clamped to 80...400; a change of 0.5 points or
+    // less does nothing, any other is applied and stored.
     void setMinimapWidth(double width);
+    // Reads the strip's rows from the source view, then the band; nothing while the
+    // strip is hidden.
     void updateMinimap();
+    // Marks the visible source lines on the strip; nothing while it is hidden.
+    void updateMinimapViewport();
+    // The 0-based source lines visible now: in Preview mode those of the preview's
+    // visible part (through the scroll map), in Source mode the source view's.
+    MinimapLineRange visibleSourceLineRange() const;
+    // Scrolls to the source fraction (0 top ... 1 bottom; not a number: the bottom)
+    // pressed or dragged on the strip: the view whose visible part the band marks
+    // (the preview in Preview mode, else the source view) moves; band and status
+    // position follow one step later.
     void scrubMinimap(double fraction);
 
-    // --- Navigation and zoom (AppDelegateNavigation.cpp) ---
+    // --- Navigation and zoom (AppDelegateNavigation.cpp, AppDelegateLinks.cpp) ---
 
-    // Scrolls the main view by the key's step; answers true (the key is used).
+    // Scrolls the preview by the key's step; answers true (the key is used). Status
+    // position and band follow one step later.
     bool handleNavigation(ReaderNavigation::Key key);
+    // "Go to Line…": asks for a source line number and shows that line at the top of
+    // the main view. Nothing without a document with lines, or for an answer that is
+    // no line number of it.
+    void goToLine();
+    // Where Go to Line scrolls the main view for a 1-based line number, before the
+    // scroll's own clamping: the line's top in the coordinates of the view shown
+    // there (the preview's through the scroll map). None without a selected document
+    // with lines or a line outside them.
+    std::optional<double> goToLineOffset(qsizetype line);
+    // The reading size one point larger or smaller (within 9...30), or 15; each stores
+    // it and renders.
+    void zoomIn();
+    void zoomOut();
+    void zoomActual();
     // The reading size asked for by the zoom control, clamped to 9...30, stored and rendered.
     void setZoomedFontSize(double size);
+
+    // The outline's row height: measured for the heading at the first column's width;
+    // 30 for a row outside the headings.
+    double heightOfOutlineRow(int row) const;
+    // Gives rows 0 ... count - 1 their heights again (after the column's width changed).
+    void updateOutlineRowHeights(int count);
+    // The outline's selection or a click: jumps to the selected heading, also when it
+    // was selected already.
+    void outlineClicked();
+    // Shows the heading in the active text view (its source line there when that is
+    // the source view, its rendered text in the preview), flashes it, focuses the
+    // view, and updates the status position and the band at once.
+    void navigate(const Heading& heading);
+    // A link clicked in either text view, by the target its text holds. Anchors go to
+    // their heading, readable documents open in a tab, web and mail addresses go to
+    // the desktop; any other target only once the user agrees, and programs never.
+    // Answers false when the target is no URL (nothing is done).
+    bool linkClicked(const QString& target);
+    // Goes to the first heading whose anchor form equals the fragment's; an empty
+    // fragment or no match goes nowhere.
+    void scrollToAnchor(const QString& fragment);
+    // What hands a URL to the desktop (QDesktopServices by default); tests replace it.
+    void setExternalOpener(std::function<bool(const QUrl&)> opener) { m_openExternally = std::move(opener); }
 
     // --- Theme, options and the settings window (AppDelegateTheme.cpp) ---
 
@@ -362,9 +421,11 @@ private:
     void liveUpdateFired();
     void restyleSource();
     void reloadOutline();
-    void outlineClicked(int row);
-    // Scrolls the view to `y`, clamped to its scroll range.
-    static void setScrollOffset(double y, ReaderTextView* view);
+    // Scrolls the view to `y` (document coordinates), clamped to its scroll range; the
+    // horizontal offset goes back to 0.
+    static void setScrollOffset(double y, QTextEdit* view);
+    // The same for the text view a holder shows; nothing when it shows none.
+    static void setScrollOffset(double y, DocumentScrollView* scrollView);
 
     QStringList m_arguments;
 
@@ -439,6 +500,13 @@ private:
     // The source view's font, set by applyEditorFont(); the colouring uses it too.
     Font m_editorFont = Font::monospaced(13);
     std::vector<NotificationCenter::Token> m_observers;
+
+    // Navigation and links:
+    // Status position and band one step after a scroll, once the views have moved.
+    void scheduleScrollFollowUp();
+    void confirmOpening(const QUrl& url);
+    void refuseProgram(const QUrl& url);
+    std::function<bool(const QUrl&)> m_openExternally;
 };
 
 } // namespace BorvaneMarkdown

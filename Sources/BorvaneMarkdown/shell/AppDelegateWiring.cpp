@@ -2,6 +2,7 @@
 
 #include "platform/SettingsKeys.h"
 #include "platform/SettingsStore.h"
+#include "shell/LinkClickWatcher.h"
 #include "shell/ReaderTextView.h"
 #include "shell/ReaderWindow.h"
 #include "views/AppSettings.h"
@@ -15,9 +16,11 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 
 namespace BorvaneMarkdown {
@@ -118,11 +121,26 @@ void AppDelegate::wireCallbacks()
 
     connect(m_tabSegment, &SegmentedControl::segmentClicked, this, [this] { switchTab(); });
     connect(m_minimapButton, &QToolButton::clicked, this, [this] { toggleMinimap(); });
-    connect(m_outlineView, &QTableWidget::cellClicked, this, [this](int row) { outlineClicked(row); });
+    // A click on the selected row jumps again; a new selection jumps too.
+    connect(m_outlineView, &QTableWidget::cellClicked, this, [this] { outlineClicked(); });
+    connect(m_outlineView, &QTableWidget::itemSelectionChanged, this, [this] { outlineClicked(); });
+    // The rows' heights depend on the column's width, which the header reports
+    // before it holds the new one.
+    connect(m_outlineView->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column) {
+        if (column == 0)
+            QTimer::singleShot(0, this, [this] { updateOutlineRowHeights(m_outlineView->rowCount()); });
+    });
     connect(m_sourceTextView, &QTextEdit::textChanged, this, [this] { recordSourceEdit(); });
     for (ReaderTextView* view : {m_textView, m_sourceTextView}) {
         connect(view, &QTextEdit::cursorPositionChanged, this, [this] { updateStatusPosition(); });
-        connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { updateStatusPosition(); });
+        connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+            updateStatusPosition();
+            updateMinimapViewport();
+        });
+        LinkClickWatcher::watch(view, [self](const QString& target, int) {
+            if (self)
+                self->linkClicked(target);
+        });
     }
     wireLayoutObservers();
 }

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "ShellFixtures.h"
+
+#include "shell/GoToLinePrompt.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <optional>
+
+namespace BorvaneMarkdown::NavigationFixtures {
+
+// A long document: `sections` headings "Section N", each over `paragraphs` lines of
+// text and a blank line.
+inline QByteArray longDocument(int sections, int paragraphs = 12)
+{
+    QByteArray text;
+    for (int s = 1; s <= sections; ++s) {
+        text += "# Section " + QByteArray::number(s) + "\n\n";
+        for (int p = 1; p <= paragraphs; ++p)
+            text += "Paragraph " + QByteArray::number(p) + " of section " + QByteArray::number(s) + ".\n\n";
+    }
+    return text;
+}
+
+// Answers the modal dialogs that come up while it lives: the Go to Line prompt gets
+// `goToLineAnswer` typed and "Go" clicked (none: "Cancel"); a message box has its
+// button `messageAnswer` clicked after its texts were kept.
+class ModalAnswers {
+public:
+    explicit ModalAnswers(std::optional<QString> goToLineAnswer = std::nullopt,
+        QMessageBox::StandardButton messageAnswer = QMessageBox::Cancel)
+        : m_goToLineAnswer(std::move(goToLineAnswer))
+        , m_messageAnswer(messageAnswer)
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { answer(); });
+        m_timer.start();
+    }
+
+    int prompts() const { return m_prompts; }
+    const QStringList& promptTexts() const { return m_promptTexts; }
+    QSize fieldSize() const { return m_fieldSize; }
+    const QStringList& messages() const { return m_messages; }
+    const QStringList& informativeTexts() const { return m_informativeTexts; }
+    const QList<Qt::TextFormat>& formats() const { return m_formats; }
+
+private:
+    void answer()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* prompt = dynamic_cast<GoToLinePrompt*>(modal)) {
+            ++m_prompts;
+            m_promptTexts = {prompt->windowTitle(), prompt->messageLabel()->text(),
+                prompt->informativeLabel()->text(), prompt->goButton()->text(), prompt->cancelButton()->text(),
+                prompt->field()->text()};
+            m_fieldSize = prompt->field()->size();
+            if (m_goToLineAnswer) {
+                prompt->field()->setText(*m_goToLineAnswer);
+                prompt->goButton()->click();
+            } else {
+                prompt->cancelButton()->click();
+            }
+        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            m_messages.append(box->text());
+            m_informativeTexts.append(box->informativeText());
+            m_formats.append(box->textFormat());
+            if (QAbstractButton* button = box->button(m_messageAnswer))
+                button->click();
+            else
+                box->done(QMessageBox::Ok);
+        }
+    }
+
+    std::optional<QString> m_goToLineAnswer;
+    QMessageBox::StandardButton m_messageAnswer;
+    QTimer m_timer;
+    int m_prompts = 0;
+    QStringList m_promptTexts;
+    QSize m_fieldSize;
+    QStringList m_messages;
+    QStringList m_informativeTexts;
+    QList<Qt::TextFormat> m_formats;
+};
+
+} // namespace BorvaneMarkdown::NavigationFixtures
