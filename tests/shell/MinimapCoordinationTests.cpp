@@ -69,6 +69,22 @@ TEST(MinimapCoordination, TheOptionHidesAndShowsStripGripAndButton)
         iconImage(Icons::icon(QStringLiteral("sidebar.squares.right"), delegate->palette().text)));
 }
 
+TEST(MinimapCoordination, TheOptionOnDuringDistractionFreeIsStoredButTheStripStaysHidden)
+{
+    auto delegate = launchedWith("# Quiet\n");
+    delegate->setMinimapVisible(false);
+    delegate->toggleDistractionFree();
+    delegate->setMinimapVisible(true);
+    EXPECT_EQ(SettingsStore::value(SettingsKeys::minimapVisible), QVariant(true));
+    EXPECT_TRUE(delegate->minimapButton()->isChecked());
+    EXPECT_TRUE(delegate->minimap()->isHidden());
+    EXPECT_EQ(delegate->minimapWidth(), 0);
+
+    delegate->toggleDistractionFree();
+    EXPECT_FALSE(delegate->minimap()->isHidden());
+    EXPECT_EQ(delegate->minimapWidth(), delegate->minimapStripWidth());
+}
+
 TEST(MinimapCoordination, AHiddenStripIsRefreshedWhenItOpens)
 {
     auto delegate = launchedWith(longDocument(4));

@@ -161,12 +161,7 @@ void AppDelegate::updateSidebarLayout(bool forceHeightUpdate)
     m_sidebarContentWidth = width;
     m_outlineView->setColumnWidth(0, points(width));
     // Titles wrap, so a row's height follows the column's width.
-    const int rows = std::min(m_outlineView->rowCount(), static_cast<int>(m_headings.size()));
-    for (int row = 0; row < rows; ++row) {
-        const Heading& heading = m_headings[static_cast<std::size_t>(row)];
-        m_outlineView->setRowHeight(
-            row, static_cast<int>(std::ceil(HeadingSidebarLayout::rowHeight(heading.title, heading.level, width))));
-    }
+    updateOutlineRowHeights(m_outlineView->rowCount());
     m_outlineView->doItemsLayout();
     m_updatingSidebarLayout = false;
 }
@@ -208,7 +203,10 @@ void AppDelegate::windowDidResize()
 {
     updateSidebarLayout(false);
     sizeTextViewForScrollView();
-    QTimer::singleShot(0, this, [this] { updateMinimap(); });
+    QTimer::singleShot(0, this, [this] {
+        updateMinimap();
+        updateMinimapViewport();
+    });
 }
 
 } // namespace BorvaneMarkdown

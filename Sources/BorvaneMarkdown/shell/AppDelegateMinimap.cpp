@@ -5,6 +5,7 @@
 #include "platform/SettingsKeys.h"
 #include "platform/SettingsStore.h"
 #include "shell/DocumentPositions.h"
+#include "shell/DocumentScrollView.h"
 #include "shell/ReaderTextView.h"
 #include "views/MinimapGrip.h"
 #include "views/MinimapView.h"
@@ -59,6 +60,9 @@ void AppDelegate::setMinimapWidth(double width)
     m_minimapGrip->setMinimapWidth(clamped);
     m_minimapWidth.setConstant(m_minimap->isHidden() ? 0 : clamped);
     SettingsStore::setValue(SettingsKeys::minimapStripWidth, clamped);
+    // The strip's width comes out of the document area, so the split's divider is placed again.
+    if (m_previewScroll->isVisible())
+        positionDocumentDivider();
 }
 
 void AppDelegate::updateMinimap()
