@@ -5,10 +5,12 @@
 #include "platform/TextFile.h"
 #include "rendering/Markdown.h"
 #include "rendering/ThemePalette.h"
+#include "shell/MainMenuTable.h"
 #include "shell/ReaderNavigation.h"
 #include "shell/SourcePreviewMap.h"
 #include "shell/WidthConstraint.h"
 #include "views/PaneControls.h"
+#include "views/ReaderCommand.h"
 
 #include <QList>
 #include <QObject>
@@ -23,6 +25,7 @@
 #include <vector>
 
 class QAction;
+class QMenu;
 class QSplitter;
 class QTableWidget;
 class QTimer;
@@ -164,12 +167,26 @@ public:
     void updateWindowTitle();
     // The selected document, or null.
     const DocumentSession* selectedSession() const;
+    // Undo and redo in the active text view.
+    void undoEdit();
+    void redoEdit();
 
     // --- Closing (AppDelegateClosing.cpp) ---
 
     // Closes the tab of that id and selects its neighbour. For now a tab with unsaved
     // changes stays open: there is no way yet to save them.
     void closeSession(const QUuid& id);
+    // Closes the selected tab, asking about its unsaved changes first.
+    void closeCurrentTab();
+    void saveDocument();
+    void exportPDF();
+    // Quits after settling every document's unsaved changes; Quit in the menu.
+    void terminate();
+
+    // --- About ---
+
+    void showAbout();
+    void openProductWebsite();
 
     // --- Rendering (AppDelegateRender.cpp) ---
 
@@ -189,6 +206,12 @@ public:
     // distraction-free mode), else the view of the mode.
     ReaderTextView* activeTextView() const;
     void setMode(ReaderMode mode);
+    void showSource();
+    void showPreview();
+    void toggleDirectoryPanel();
+    void toggleSplitView();
+    void togglePreviewPane();
+    void toggleDistractionFree();
     // The Source/Preview switch's action.
     void switchTab();
     void togglePane(ReaderPane pane);
@@ -214,20 +237,57 @@ public:
     bool handleNavigation(ReaderNavigation::Key key);
     // The reading size asked for by the zoom control, clamped to 9...30, stored and rendered.
     void setZoomedFontSize(double size);
+    void goToLine();
+    void zoomIn();
+    void zoomOut();
+    void zoomActual();
 
     // --- Theme, options and the settings window (AppDelegateTheme.cpp) ---
 
+    // Follows the theme manager: the application's light or dark look (forced while
+    // a custom colour, an explicit text style or a forced appearance is set, else the
+    // desktop's), the screen palette on every view of the window, the Theme menu,
+    // and a new render.
     void applyTheme();
+    // The source view's font: the family stored under "editorFontName" at 13 points
+    // when it is installed, else the monospaced system font; the selected document's
+    // source is recoloured in it.
     void applyEditorFont();
     void themeDidChange() { applyTheme(); }
+    // Re-reads the options the settings window writes, shows or hides the minimap
+    // (never in distraction-free mode) with its button, then the font and theme.
     void optionsDidChange();
+    // Refills `menu` with one item per catalogue theme (checked: the user's choice), a
+    // separator when there is any, and "Import Theme…".
+    void rebuildThemeMenu(QMenu* menu);
+    // rebuildThemeMenu() on the menu bar's "Theme" menu; nothing without one.
+    void rebuildThemeMenuIfNeeded();
+    // A Theme menu item's choice: its data holds the theme's id; other data selects nothing.
+    void selectTheme(const QAction* item);
+    // Asks for a theme file and imports it, then says how that went.
+    void importTheme();
+    // The settings window, made on first use and kept; its sample asks for the
+    // selected document.
     void showPreferences();
 
-    // --- The menu (AppDelegateMenu.cpp) ---
+    // --- The menu and the command list (AppDelegateMenu.cpp, AppDelegateCommands.cpp) ---
 
+    // The menu bar from mainMenuTable(), once at start-up.
     void buildMenu();
+    // What the main menu's items do.
+    void perform(MenuCommand command);
     // Points the Find items at the active text view.
     void updateFindTargets();
+    // The command palette's entries, made afresh at each opening; every action holds
+    // the shell weakly.
+    std::vector<ReaderCommand> buildCommands();
+    // Opens the palette over the window with a fresh list in the current palette.
+    void showCommandPalette();
+    // Puts the selected document's file name on the clipboard as plain text; nothing
+    // without a selected document read from a file.
+    void copyRelativePath();
+    // A document's path relative to its own folder: its file name.
+    static QString relativePath(const QUrl& documentURL);
 
     // --- State, for the other views and for tests ---
 
@@ -272,6 +332,7 @@ public:
     QWidget* documentArea() const { return m_documentArea; }
     QWidget* rightRail() const { return m_rightRail; }
     MinimapGrip* minimapGrip() const { return m_minimapGrip; }
+    QMenu* themeMenu() const;
     QAction* findItem() const { return m_findItem; }
     QAction* findNextItem() const { return m_findNextItem; }
     QAction* findPrevItem() const { return m_findPrevItem; }
@@ -363,6 +424,12 @@ private:
     // The source view's font, set by applyEditorFont(); the colouring uses it too.
     Font m_editorFont = Font::monospaced(13);
     std::vector<NotificationCenter::Token> m_observers;
+
+    // The menu and the command list: the palette's zoom commands set the reading size
+    // themselves (clamped, stored, rendered).
+    void zoomFromCommand(double size);
+    // The Cut, Copy, Paste and Select All items: `slot` of the focused text field or view.
+    static void sendToFocusedWidget(const char* slot);
 };
 
 } // namespace BorvaneMarkdown

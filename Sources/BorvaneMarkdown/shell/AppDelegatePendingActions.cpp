@@ -1,0 +1,27 @@
+#include "shell/AppDelegate.h"
+
+// Menu and palette actions whose behaviour lives with other concerns of the shell;
+// until they arrive each one does nothing.
+
+namespace BorvaneMarkdown {
+
+void AppDelegate::undoEdit() { }
+void AppDelegate::redoEdit() { }
+void AppDelegate::closeCurrentTab() { }
+void AppDelegate::saveDocument() { }
+void AppDelegate::exportPDF() { }
+void AppDelegate::showAbout() { }
+void AppDelegate::openProductWebsite() { }
+void AppDelegate::terminate() { }
+void AppDelegate::showSource() { }
+void AppDelegate::showPreview() { }
+void AppDelegate::toggleDirectoryPanel() { }
+void AppDelegate::toggleSplitView() { }
+void AppDelegate::togglePreviewPane() { }
+void AppDelegate::toggleDistractionFree() { }
+void AppDelegate::goToLine() { }
+void AppDelegate::zoomIn() { }
+void AppDelegate::zoomOut() { }
+void AppDelegate::zoomActual() { }
+
+} // namespace BorvaneMarkdown
