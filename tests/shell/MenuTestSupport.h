@@ -58,7 +58,8 @@ private:
                 files->testOption(QFileDialog::DontUseNativeDialog), files->nameFilters()});
             if (m_fileToChoose) {
                 files->selectFile(*m_fileToChoose);
-                files->accept();
+                // Through QDialog: the file dialog keeps its own accept() protected.
+                static_cast<QDialog*>(files)->accept();
             } else {
                 files->reject();
             }
