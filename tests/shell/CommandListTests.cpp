@@ -272,11 +272,11 @@ TEST(CopyRelativePath, IsTheFileName)
         const char* path;
         const char* expected;
     };
-    for (const Case& c : {Case{"/notes/today.md", "today.md"}, Case{"/today.md", "today.md"},
-             Case{"/notes/./today.md", "today.md"}, Case{"/notes/../other/today.md", "today.md"},
-             Case{"/a/b/a/b/x.md", "x.md"}}) {
-        EXPECT_EQ(AppDelegate::relativePath(QUrl::fromLocalFile(QString::fromUtf8(c.path))),
-            QString::fromUtf8(c.expected))
+    for (const Case& c :
+        {Case{"/notes/today.md", "today.md"}, Case{"/today.md", "today.md"}, Case{"/notes/./today.md", "today.md"},
+            Case{"/notes/../other/today.md", "today.md"}, Case{"/a/b/a/b/x.md", "x.md"}}) {
+        EXPECT_EQ(
+            AppDelegate::relativePath(QUrl::fromLocalFile(QString::fromUtf8(c.path))), QString::fromUtf8(c.expected))
             << c.path;
     }
 }

@@ -142,8 +142,7 @@ TEST(MainMenu, HasTheMenusInOrder)
         titles.append(top->text());
         EXPECT_NE(top->menu(), nullptr) << top->text().toStdString();
     }
-    EXPECT_EQ(titles,
-        (QStringList{"File", "Edit", "View", "Theme", "Window", "Help"}));
+    EXPECT_EQ(titles, (QStringList{"File", "Edit", "View", "Theme", "Window", "Help"}));
 }
 
 TEST(MainMenu, HasEveryItemWithItsKeysInOrder)
@@ -181,9 +180,8 @@ TEST(MainMenu, NoKeyIsSharedAnywhereInTheBar)
         for (QAction* item : menu->actions()) {
             for (const QKeySequence& key : item->shortcuts()) {
                 EXPECT_FALSE(key.isEmpty()) << item->text().toStdString();
-                EXPECT_FALSE(owners.contains(key))
-                    << key.toString().toStdString() << ": " << item->text().toStdString() << " and "
-                    << owners.value(key).toStdString();
+                EXPECT_FALSE(owners.contains(key)) << key.toString().toStdString() << ": " << item->text().toStdString()
+                                                   << " and " << owners.value(key).toStdString();
                 owners.insert(key, item->text());
             }
             if (item->menu())
@@ -229,8 +227,7 @@ TEST_P(MenuItemEffects, RunTheirCommand)
 
 INSTANTIATE_TEST_SUITE_P(Items, MenuItemEffects,
     ::testing::Values(
-        ItemCase{"File/Open…",
-            [](const AppDelegate&, const ModalAnswerer& a) { return a.fileDialogs().size() == 1; }},
+        ItemCase{"File/Open…", [](const AppDelegate&, const ModalAnswerer& a) { return a.fileDialogs().size() == 1; }},
         ItemCase{"File/Import Theme…",
             [](const AppDelegate&, const ModalAnswerer& a) {
                 return a.fileDialogs().size() == 1
@@ -238,7 +235,8 @@ INSTANTIATE_TEST_SUITE_P(Items, MenuItemEffects,
             }},
         ItemCase{"Theme/Import Theme…",
             [](const AppDelegate&, const ModalAnswerer& a) { return a.fileDialogs().size() == 1; }},
-        ItemCase{"Edit/Settings…", [](const AppDelegate& d, const ModalAnswerer&) { return d.prefsController() != nullptr; }},
+        ItemCase{"Edit/Settings…",
+            [](const AppDelegate& d, const ModalAnswerer&) { return d.prefsController() != nullptr; }},
         ItemCase{"View/Toggle Table of Contents",
             [](const AppDelegate& d, const ModalAnswerer&) { return d.sidebarScroll()->isHidden(); }},
         ItemCase{"View/Toggle Minimap", [](const AppDelegate& d, const ModalAnswerer&) { return !d.minimapVisible(); }},
@@ -249,9 +247,10 @@ INSTANTIATE_TEST_SUITE_P(Items, MenuItemEffects,
                 return d.textView()->findBar() && d.textView()->findBar()->isVisible();
             }},
         ItemCase{"Window/Zoom", [](const AppDelegate& d, const ModalAnswerer&) { return d.window()->isMaximized(); }},
-        ItemCase{"Window/Minimize",
-            [](const AppDelegate& d, const ModalAnswerer&) { return d.window()->isMinimized(); }},
-        ItemCase{"Window/Close Window", [](const AppDelegate& d, const ModalAnswerer&) { return d.window()->isHidden(); }},
+        ItemCase{
+            "Window/Minimize", [](const AppDelegate& d, const ModalAnswerer&) { return d.window()->isMinimized(); }},
+        ItemCase{
+            "Window/Close Window", [](const AppDelegate& d, const ModalAnswerer&) { return d.window()->isHidden(); }},
         ItemCase{"Help/Markdown Examples",
             [](const AppDelegate& d, const ModalAnswerer&) { return titles(d).contains(QStringLiteral("test.md")); }}),
     [](const ::testing::TestParamInfo<ItemCase>& info) {

@@ -186,8 +186,7 @@ TEST(ThemeMenu, ListsTheThemesWithTheChoiceChecked)
     ThemeMenu::fill(menu, someThemes({"a", "b", "c"}), QStringLiteral("x"), onSelect, nullptr);
     // Filled again: nothing of the first filling survives.
     ThemeMenu::fill(menu, someThemes({"a", "b", "c"}), QStringLiteral("b"), onSelect, nullptr);
-    EXPECT_EQ(itemTexts(menu),
-        (QStringList{"Name of a", "Name of b", "Name of c", "-", "Import Theme…"}));
+    EXPECT_EQ(itemTexts(menu), (QStringList{"Name of a", "Name of b", "Name of c", "-", "Import Theme…"}));
     EXPECT_EQ(checkedTexts(menu), QStringList{QStringLiteral("Name of b")});
     for (const QAction* item : menu.actions())
         EXPECT_TRUE(item->shortcuts().isEmpty());
@@ -235,8 +234,8 @@ TEST(ImportTheme, ImportsChoosesAndNamesTheThemeInPlainText)
 {
     const QString folder = QDir(TestSupport::scratchHome()).filePath(QStringLiteral("downloads"));
     ASSERT_TRUE(ThemeTestFiles::writeFile(folder, QStringLiteral("ink.ravindel-theme"),
-        ThemeTestFiles::themeText({"Ravindel Theme: <b>Ink</b> & Co", "Author: A <i>B</i>", "Appearance: dark"},
-            QStringLiteral("#123456"))
+        ThemeTestFiles::themeText(
+            {"Ravindel Theme: <b>Ink</b> & Co", "Author: A <i>B</i>", "Appearance: dark"}, QStringLiteral("#123456"))
             .toUtf8()));
     auto delegate = launched();
     ModalAnswerer answerer(QDir(folder).filePath(QStringLiteral("ink.ravindel-theme")));
@@ -323,7 +322,8 @@ TEST(EditorFont, AnInstalledFamilyIsNotTheFallback)
 {
     // Otherwise the case above could not tell the two apart.
     ASSERT_TRUE(Units::hasFontFamily(QStringLiteral("DejaVu Serif")));
-    EXPECT_NE(Font::named(QStringLiteral("DejaVu Serif"), 13).toQFont().family(), Font::monospaced(13).toQFont().family());
+    EXPECT_NE(
+        Font::named(QStringLiteral("DejaVu Serif"), 13).toQFont().family(), Font::monospaced(13).toQFont().family());
 }
 
 QImage iconImage(const QIcon& icon)

@@ -38,8 +38,8 @@ ReaderCommand command(QString id, QString title, QString category, QString subti
 ReaderCommand command(QString id, QString title, QString category, QString subtitle, QPointer<AppDelegate> self,
     std::function<void(AppDelegate&)> action, std::function<bool(const AppDelegate&)> listed)
 {
-    ReaderCommand result = command(
-        std::move(id), std::move(title), std::move(category), std::move(subtitle), self, std::move(action));
+    ReaderCommand result
+        = command(std::move(id), std::move(title), std::move(category), std::move(subtitle), self, std::move(action));
     result.isEnabled = [self, listed = std::move(listed)] { return self && listed(*self); };
     return result;
 }
@@ -67,16 +67,18 @@ std::vector<ReaderCommand> AppDelegate::buildCommands()
             QStringLiteral("Choose a Markdown file to open"), self, [](AppDelegate& s) { s.openDocumentAction(); }),
         command(QStringLiteral("import-theme"), QStringLiteral("Import Theme…"), file,
             QStringLiteral("Load an .ravindel-theme file"), self, [](AppDelegate& s) { s.importTheme(); }),
-        command(QStringLiteral("export-pdf"), QStringLiteral("Export as PDF…"), file,
+        command(
+            QStringLiteral("export-pdf"), QStringLiteral("Export as PDF…"), file,
             QStringLiteral("Write the rendered document to a PDF file"), self, [](AppDelegate& s) { s.exportPDF(); },
             hasSelectedDocument),
-        command(QStringLiteral("goto-line"), QStringLiteral("Go to Line…"), QStringLiteral("Navigate"),
+        command(
+            QStringLiteral("goto-line"), QStringLiteral("Go to Line…"), QStringLiteral("Navigate"),
             QStringLiteral("Jump to a line number"), self, [](AppDelegate& s) { s.goToLine(); }, hasSelectedDocument),
         command(QStringLiteral("source"), QStringLiteral("Show Source"), view,
             QStringLiteral("Raw Markdown, with its structure highlighted"), self,
             [](AppDelegate& s) { s.setMode(ReaderMode::source); }),
-        command(QStringLiteral("preview"), QStringLiteral("Show Preview"), view, QStringLiteral("The rendered document"),
-            self, [](AppDelegate& s) { s.setMode(ReaderMode::preview); }),
+        command(QStringLiteral("preview"), QStringLiteral("Show Preview"), view,
+            QStringLiteral("The rendered document"), self, [](AppDelegate& s) { s.setMode(ReaderMode::preview); }),
         command(QStringLiteral("toggle-sidebar"), QStringLiteral("Toggle Table of Contents"), view,
             QStringLiteral("Show or hide the contents outline"), self, [](AppDelegate& s) { s.toggleSidebar(); }),
         command(QStringLiteral("toggle-directory"), QStringLiteral("Toggle Folder Listing"), view,
@@ -121,7 +123,8 @@ std::vector<ReaderCommand> AppDelegate::buildCommands()
         commands.push_back(std::move(entry));
     }
 
-    commands.push_back(command(QStringLiteral("copy-relative-path"), QStringLiteral("Copy Relative Path"), file,
+    commands.push_back(command(
+        QStringLiteral("copy-relative-path"), QStringLiteral("Copy Relative Path"), file,
         QStringLiteral("Copy this document's path relative to its folder"), self,
         [](AppDelegate& s) { s.copyRelativePath(); }, hasSelectedFile));
     return commands;

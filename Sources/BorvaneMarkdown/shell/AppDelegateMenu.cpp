@@ -110,7 +110,9 @@ void AppDelegate::perform(MenuCommand command)
     case C::findNext:
     case C::findPrevious: {
         // The view the items were last pointed at, not the one with the focus.
-        const QAction* item = command == C::find ? m_findItem : command == C::findNext ? m_findNextItem : m_findPrevItem;
+        const QAction* item = command == C::find ? m_findItem
+            : command == C::findNext             ? m_findNextItem
+                                                 : m_findPrevItem;
         const int tag = command == C::find ? FindBar::showFindInterface
             : command == C::findNext       ? FindBar::nextMatch
                                            : FindBar::previousMatch;

@@ -172,7 +172,8 @@ void AppDelegate::importTheme()
     } else {
         const Theme& theme = std::get<Theme>(result);
         alert.setText(QStringLiteral("Theme imported"));
-        alert.setInformativeText(theme.name + QStringLiteral(" by ") + theme.author + QStringLiteral(" is now available."));
+        alert.setInformativeText(
+            theme.name + QStringLiteral(" by ") + theme.author + QStringLiteral(" is now available."));
     }
     // The informative text carries a theme's own name and author, or a path: the
     // box's rich-text guess must not read markup into it.

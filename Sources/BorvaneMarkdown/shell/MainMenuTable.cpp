@@ -41,7 +41,8 @@ const std::vector<MainMenu>& mainMenuTable()
                 {QStringLiteral("Toggle Split View"), C::toggleSplitView, {QStringLiteral("Ctrl+Alt+\\")}, {}},
                 {QStringLiteral("Toggle Preview Pane"), C::togglePreviewPane, {}, {}},
                 {QStringLiteral("Toggle Minimap"), C::toggleMinimap, {QStringLiteral("Ctrl+Alt+M")}, {}},
-                {QStringLiteral("Distraction-Free Mode"), C::toggleDistractionFree, {QStringLiteral("Ctrl+Shift+D")}, {}},
+                {QStringLiteral("Distraction-Free Mode"), C::toggleDistractionFree, {QStringLiteral("Ctrl+Shift+D")},
+                    {}},
                 {QStringLiteral("Command Palette"), C::showCommandPalette, {QStringLiteral("Ctrl+Shift+P")}, {}},
                 {QStringLiteral("Go to Line…"), C::goToLine, {QStringLiteral("Ctrl+L")}, {}},
                 // "+" needs Shift on most layouts; Ctrl+= is the same key without it.
