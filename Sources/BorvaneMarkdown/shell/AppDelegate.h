@@ -5,11 +5,13 @@
 #include "platform/TextFile.h"
 #include "rendering/Markdown.h"
 #include "rendering/ThemePalette.h"
+#include "shell/MainMenuTable.h"
 #include "shell/ReaderNavigation.h"
 #include "shell/SourcePreviewMap.h"
 #include "shell/WidthConstraint.h"
 #include "views/MinimapModel.h"
 #include "views/PaneControls.h"
+#include "views/ReaderCommand.h"
 
 #include <QList>
 #include <QObject>
@@ -25,6 +27,7 @@
 #include <vector>
 
 class QAction;
+class QMenu;
 class QSplitter;
 class QTableWidget;
 class QTextEdit;
@@ -168,12 +171,26 @@ public:
     void updateWindowTitle();
     // The selected document, or null.
     const DocumentSession* selectedSession() const;
+    // Undo and redo in the active text view.
+    void undoEdit();
+    void redoEdit();
 
     // --- Closing (AppDelegateClosing.cpp) ---
 
     // Closes the tab of that id and selects its neighbour. For now a tab with unsaved
     // changes stays open: there is no way yet to save them.
     void closeSession(const QUuid& id);
+    // Closes the selected tab, asking about its unsaved changes first.
+    void closeCurrentTab();
+    void saveDocument();
+    void exportPDF();
+    // Quits after settling every document's unsaved changes; Quit in the menu.
+    void terminate();
+
+    // --- About ---
+
+    void showAbout();
+    void openProductWebsite();
 
     // --- Rendering (AppDelegateRender.cpp) ---
 
@@ -339,17 +356,50 @@ public:
 
     // --- Theme, options and the settings window (AppDelegateTheme.cpp) ---
 
+    // Follows the theme manager: the application's light or dark look (forced while
+    // a custom colour, an explicit text style or a forced appearance is set, else the
+    // desktop's), the screen palette on every view of the window, the Theme menu,
+    // and a new render.
     void applyTheme();
+    // The source view's font: the family stored under "editorFontName" at 13 points
+    // when it is installed, else the monospaced system font; the selected document's
+    // source is recoloured in it.
     void applyEditorFont();
     void themeDidChange() { applyTheme(); }
+    // Re-reads the options the settings window writes, shows or hides the minimap
+    // (never in distraction-free mode) with its button, then the font and theme.
     void optionsDidChange();
+    // Refills `menu` with one item per catalogue theme (checked: the user's choice), a
+    // separator when there is any, and "Import Theme…".
+    void rebuildThemeMenu(QMenu* menu);
+    // rebuildThemeMenu() on the menu bar's "Theme" menu; nothing without one.
+    void rebuildThemeMenuIfNeeded();
+    // A Theme menu item's choice: its data holds the theme's id; other data selects nothing.
+    void selectTheme(const QAction* item);
+    // Asks for a theme file and imports it, then says how that went.
+    void importTheme();
+    // The settings window, made on first use and kept; its sample asks for the
+    // selected document.
     void showPreferences();
 
-    // --- The menu (AppDelegateMenu.cpp) ---
+    // --- The menu and the command list (AppDelegateMenu.cpp, AppDelegateCommands.cpp) ---
 
+    // The menu bar from mainMenuTable(), once at start-up.
     void buildMenu();
+    // What the main menu's items do.
+    void perform(MenuCommand command);
     // Points the Find items at the active text view.
     void updateFindTargets();
+    // The command palette's entries, made afresh at each opening; every action holds
+    // the shell weakly.
+    std::vector<ReaderCommand> buildCommands();
+    // Opens the palette over the window with a fresh list in the current palette.
+    void showCommandPalette();
+    // Puts the selected document's file name on the clipboard as plain text; nothing
+    // without a selected document read from a file.
+    void copyRelativePath();
+    // A document's path relative to its own folder: its file name.
+    static QString relativePath(const QUrl& documentURL);
 
     // --- State, for the other views and for tests ---
 
@@ -394,6 +444,7 @@ public:
     QWidget* documentArea() const { return m_documentArea; }
     QWidget* rightRail() const { return m_rightRail; }
     MinimapGrip* minimapGrip() const { return m_minimapGrip; }
+    QMenu* themeMenu() const;
     QAction* findItem() const { return m_findItem; }
     QAction* findNextItem() const { return m_findNextItem; }
     QAction* findPrevItem() const { return m_findPrevItem; }
@@ -507,6 +558,11 @@ private:
     void confirmOpening(const QUrl& url);
     void refuseProgram(const QUrl& url);
     std::function<bool(const QUrl&)> m_openExternally;
+    // The menu and the command list: the palette's zoom commands set the reading size
+    // themselves (clamped, stored, rendered).
+    void zoomFromCommand(double size);
+    // The Cut, Copy, Paste and Select All items: `slot` of the focused text field or view.
+    static void sendToFocusedWidget(const char* slot);
 };
 
 } // namespace BorvaneMarkdown

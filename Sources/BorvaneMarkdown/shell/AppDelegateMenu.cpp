@@ -15,29 +15,12 @@ namespace BorvaneMarkdown {
 
 namespace {
 
-// An item whose action goes to the widget with the keyboard focus, as the
-// desktop's own Cut, Copy, Paste and Select All do.
-void addFocusItem(QMenu* menu, const QString& title, const char* slot, QKeySequence::StandardKey key)
+QList<QKeySequence> keySequences(const QStringList& keys)
 {
-    QAction* item = menu->addAction(title, [slot] {
-        if (QWidget* focus = QApplication::focusWidget())
-            QMetaObject::invokeMethod(focus, slot);
-    });
-    item->setShortcut(key);
-    // The text views handle these keys themselves; the item is for the pointer.
-    item->setShortcutContext(Qt::WidgetShortcut);
-}
-
-// A Find item: the text finder action `tag` of the text view the item targets.
-QAction* addFindItem(QMenu* menu, const QString& title, int tag, const QString& key)
-{
-    QAction* item = menu->addAction(title);
-    item->setShortcut(QKeySequence(key));
-    QObject::connect(item, &QAction::triggered, item, [item, tag] {
-        if (auto* view = dynamic_cast<ReaderTextView*>(item->data().value<QObject*>()))
-            view->performTextFinderAction(tag);
-    });
-    return item;
+    QList<QKeySequence> sequences;
+    for (const QString& key : keys)
+        sequences.append(QKeySequence(key, QKeySequence::PortableText));
+    return sequences;
 }
 
 } // namespace
@@ -45,31 +28,156 @@ QAction* addFindItem(QMenu* menu, const QString& title, int tag, const QString& 
 void AppDelegate::buildMenu()
 {
     QMenuBar* bar = m_window->menuBar();
-
-    QMenu* file = bar->addMenu(QStringLiteral("File"));
-    file->addAction(
-        QStringLiteral("Open…"), QKeySequence(QStringLiteral("Ctrl+O")), this, [this] { openDocumentAction(); });
-    file->addAction(
-        QStringLiteral("Settings…"), QKeySequence(QStringLiteral("Ctrl+,")), this, [this] { showPreferences(); });
-    file->addAction(QStringLiteral("Quit Borvane Markdown"), QKeySequence(QStringLiteral("Ctrl+Q")), this,
-        [] { QApplication::closeAllWindows(); });
-
-    QMenu* edit = bar->addMenu(QStringLiteral("Edit"));
-    addFocusItem(edit, QStringLiteral("Cut"), "cut", QKeySequence::Cut);
-    addFocusItem(edit, QStringLiteral("Copy"), "copy", QKeySequence::Copy);
-    addFocusItem(edit, QStringLiteral("Paste"), "paste", QKeySequence::Paste);
-    addFocusItem(edit, QStringLiteral("Select All"), "selectAll", QKeySequence::SelectAll);
-    QMenu* find = edit->addMenu(QStringLiteral("Find"));
-    m_findItem = addFindItem(find, QStringLiteral("Find…"), FindBar::showFindInterface, QStringLiteral("Ctrl+F"));
-    m_findNextItem = addFindItem(find, QStringLiteral("Find Next"), FindBar::nextMatch, QStringLiteral("Ctrl+G"));
-    m_findPrevItem
-        = addFindItem(find, QStringLiteral("Find Previous"), FindBar::previousMatch, QStringLiteral("Ctrl+Shift+G"));
+    // Items of a menu and of its submenus, one level deep as the table has them.
+    const auto addItems = [this](QMenu* menu, const std::vector<MainMenuItem>& items, const auto& addNested) -> void {
+        for (const MainMenuItem& entry : items) {
+            if (!entry.submenu.empty()) {
+                addNested(menu->addMenu(entry.title), entry.submenu, addNested);
+                continue;
+            }
+            QAction* item = menu->addAction(entry.title);
+            item->setShortcuts(keySequences(entry.keys));
+            const MenuCommand command = entry.command;
+            connect(item, &QAction::triggered, this, [this, command] { perform(command); });
+            switch (command) {
+            case MenuCommand::find:
+                m_findItem = item;
+                break;
+            case MenuCommand::findNext:
+                m_findNextItem = item;
+                break;
+            case MenuCommand::findPrevious:
+                m_findPrevItem = item;
+                break;
+            default:
+                break;
+            }
+        }
+    };
+    for (const MainMenu& definition : mainMenuTable()) {
+        QMenu* menu = bar->addMenu(definition.title);
+        addItems(menu, definition.items, addItems);
+    }
+    if (QMenu* themes = themeMenu())
+        rebuildThemeMenu(themes);
     updateFindTargets();
+}
 
-    QMenu* help = bar->addMenu(QStringLiteral("Help"));
-    help->addAction(QStringLiteral("Borvane Markdown Guide"), QKeySequence(QStringLiteral("Ctrl+?")), this,
-        [this] { openReadme(); });
-    help->addAction(QStringLiteral("Markdown Examples"), this, [this] { openExamples(); });
+QMenu* AppDelegate::themeMenu() const
+{
+    if (!m_window)
+        return nullptr;
+    for (QAction* item : m_window->menuBar()->actions()) {
+        if (item->text() == themeMenuTitle)
+            return item->menu();
+    }
+    return nullptr;
+}
+
+void AppDelegate::perform(MenuCommand command)
+{
+    using C = MenuCommand;
+    switch (command) {
+    case C::none:
+        return;
+    case C::openDocument:
+        return openDocumentAction();
+    case C::newTab:
+        return newTabAction();
+    case C::closeTab:
+        return closeCurrentTab();
+    case C::save:
+        return saveDocument();
+    case C::importTheme:
+        return importTheme();
+    case C::exportPDF:
+        return exportPDF();
+    case C::quit:
+        return terminate();
+    case C::undo:
+        return undoEdit();
+    case C::redo:
+        return redoEdit();
+    case C::cut:
+        return sendToFocusedWidget("cut()");
+    case C::copy:
+        return sendToFocusedWidget("copy()");
+    case C::paste:
+        return sendToFocusedWidget("paste()");
+    case C::selectAll:
+        return sendToFocusedWidget("selectAll()");
+    case C::find:
+    case C::findNext:
+    case C::findPrevious: {
+        // The view the items were last pointed at, not the one with the focus.
+        const QAction* item = command == C::find ? m_findItem
+            : command == C::findNext             ? m_findNextItem
+                                                 : m_findPrevItem;
+        const int tag = command == C::find ? FindBar::showFindInterface
+            : command == C::findNext       ? FindBar::nextMatch
+                                           : FindBar::previousMatch;
+        if (item) {
+            if (auto* view = dynamic_cast<ReaderTextView*>(item->data().value<QObject*>()))
+                view->performTextFinderAction(tag);
+        }
+        return;
+    }
+    case C::showPreferences:
+        return showPreferences();
+    case C::showSource:
+        return showSource();
+    case C::showPreview:
+        return showPreview();
+    case C::toggleDirectoryPanel:
+        return toggleDirectoryPanel();
+    case C::toggleSidebar:
+        return toggleSidebar();
+    case C::toggleSplitView:
+        return toggleSplitView();
+    case C::togglePreviewPane:
+        return togglePreviewPane();
+    case C::toggleMinimap:
+        return toggleMinimap();
+    case C::toggleDistractionFree:
+        return toggleDistractionFree();
+    case C::showCommandPalette:
+        return showCommandPalette();
+    case C::goToLine:
+        return goToLine();
+    case C::zoomIn:
+        return zoomIn();
+    case C::zoomOut:
+        return zoomOut();
+    case C::zoomActual:
+        return zoomActual();
+    case C::minimizeWindow:
+        return m_window->showMinimized();
+    case C::zoomWindow:
+        return m_window->isMaximized() ? m_window->showNormal() : m_window->showMaximized();
+    case C::closeWindow:
+        m_window->close();
+        return;
+    case C::openGuide:
+        return openReadme();
+    case C::openExamples:
+        return openExamples();
+    case C::openProductWebsite:
+        return openProductWebsite();
+    case C::showAbout:
+        return showAbout();
+    }
+}
+
+void AppDelegate::sendToFocusedWidget(const char* slot)
+{
+    // Text fields and views take these keys themselves before the menu sees them;
+    // the items reach them from the pointer, and do nothing for a widget without
+    // such a slot.
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus->metaObject()->indexOfSlot(slot) < 0)
+        return;
+    const QByteArray name(slot, static_cast<qsizetype>(qstrlen(slot)) - 2);
+    QMetaObject::invokeMethod(focus, name.constData());
 }
 
 void AppDelegate::updateFindTargets()

@@ -7,6 +7,8 @@
 #include "rendering/ThemeParser.h"
 #include "shell/ModeBarView.h"
 #include "shell/ReaderTextView.h"
+#include "shell/ReaderWindow.h"
+#include "shell/ThemeMenu.h"
 #include "views/AppSettings.h"
 #include "views/CommandPalette.h"
 #include "views/DirectoryPanel.h"
@@ -16,9 +18,16 @@
 #include "views/StatusBarView.h"
 #include "views/TabBarView.h"
 
+#include <QAction>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTableWidget>
 #include <QToolButton>
+
+#include <variant>
 
 namespace BorvaneMarkdown {
 
@@ -82,6 +91,7 @@ void AppDelegate::applyTheme()
     m_tabSegment->setSelectedSegment(static_cast<int>(m_mode));
     if (m_paletteController)
         m_paletteController->apply(m_palette);
+    rebuildThemeMenuIfNeeded();
     render();
 }
 
@@ -100,9 +110,76 @@ void AppDelegate::optionsDidChange()
     m_minimapVisible = AppSettings::boolValue(SettingsKeys::minimapVisible, true);
     m_vimKeysEnabled = AppSettings::boolValue(SettingsKeys::vimKeys, true);
     setMinimapOpen(m_minimapVisible && !m_distractionFree);
-    m_minimapButton->setChecked(m_minimapVisible);
+    // The symbol goes with the state: a button checked off must not keep showing
+    // the open strip.
+    showMinimapButtonState();
     applyEditorFont();
     applyTheme();
+}
+
+void AppDelegate::rebuildThemeMenu(QMenu* menu)
+{
+    if (!menu)
+        return;
+    const ThemeManager& themes = ThemeManager::shared();
+    std::optional<QString> chosenID;
+    if (themes.selectedTheme())
+        chosenID = themes.selectedTheme()->id;
+    const QPointer<AppDelegate> self(this);
+    ThemeMenu::fill(
+        *menu, themes.themes(), chosenID,
+        [self](const QAction* item) {
+            if (self)
+                self->selectTheme(item);
+        },
+        [self] {
+            if (self)
+                self->importTheme();
+        });
+}
+
+void AppDelegate::rebuildThemeMenuIfNeeded()
+{
+    if (QMenu* menu = themeMenu())
+        rebuildThemeMenu(menu);
+}
+
+void AppDelegate::selectTheme(const QAction* item)
+{
+    // The theme manager posts the change, which comes back here as applyTheme().
+    if (item && item->data().typeId() == QMetaType::QString)
+        ThemeManager::shared().selectTheme(item->data().toString());
+}
+
+void AppDelegate::importTheme()
+{
+    QFileDialog panel(m_window.get(), QStringLiteral("Choose an .ravindel-theme file"));
+    panel.setOption(QFileDialog::DontUseNativeDialog, true);
+    panel.setAcceptMode(QFileDialog::AcceptOpen);
+    panel.setFileMode(QFileDialog::ExistingFile);
+    panel.setNameFilter(QStringLiteral("Ravindel themes (*.ravindel-theme)"));
+    if (panel.exec() != QDialog::Accepted || panel.selectedUrls().isEmpty())
+        return;
+
+    // A success re-themes the window (through the change notification) before the
+    // alert comes up.
+    const ThemeManager::ImportResult result = ThemeManager::shared().importTheme(panel.selectedUrls().first());
+    QMessageBox alert(m_window.get());
+    alert.setTextFormat(Qt::PlainText);
+    if (const auto* error = std::get_if<ThemeManager::ImportError>(&result)) {
+        alert.setText(QStringLiteral("Could not import theme"));
+        alert.setInformativeText(error->description());
+    } else {
+        const Theme& theme = std::get<Theme>(result);
+        alert.setText(QStringLiteral("Theme imported"));
+        alert.setInformativeText(
+            theme.name + QStringLiteral(" by ") + theme.author + QStringLiteral(" is now available."));
+    }
+    // The informative text carries a theme's own name and author, or a path: the
+    // box's rich-text guess must not read markup into it.
+    if (auto* label = alert.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+        label->setTextFormat(Qt::PlainText);
+    alert.exec();
 }
 
 void AppDelegate::showPreferences()
