@@ -25,21 +25,6 @@ using namespace BorvaneMarkdown::NavigationFixtures;
 
 namespace {
 
-std::unique_ptr<AppDelegate> launchedWith(const QByteArray& text)
-{
-    auto delegate = launched({writeDocument(QStringLiteral("doc.md"), text)});
-    delegate->window()->resize(1000, 700);
-    settle();
-    delegate->rebuildSourceMap();
-    delegate->updateMinimap();
-    return delegate;
-}
-
-int offsetOf(const QTextEdit* view)
-{
-    return view->verticalScrollBar()->value();
-}
-
 QImage iconImage(const QIcon& icon)
 {
     return icon.pixmap(QSize(16, 16)).toImage();

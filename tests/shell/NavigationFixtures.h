@@ -3,6 +3,7 @@
 #include "ShellFixtures.h"
 
 #include "shell/GoToLinePrompt.h"
+#include "shell/ReaderWindow.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -10,8 +11,11 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextEdit>
 #include <QTimer>
 
+#include <memory>
 #include <optional>
 
 namespace BorvaneMarkdown::NavigationFixtures {
@@ -88,5 +92,24 @@ private:
     QStringList m_informativeTexts;
     QList<Qt::TextFormat> m_formats;
 };
+
+// A launched shell showing `text` in a 1000 x 700 window, its scroll map and strip
+// brought up to date (the window's new size laid the texts out again; the map
+// follows renders).
+inline std::unique_ptr<AppDelegate> launchedWith(const QByteArray& text, const QString& name = QStringLiteral("doc.md"))
+{
+    auto delegate = ShellFixtures::launched({ShellFixtures::writeDocument(name, text)});
+    delegate->window()->resize(1000, 700);
+    ShellFixtures::settle();
+    delegate->rebuildSourceMap();
+    delegate->updateMinimap();
+    return delegate;
+}
+
+// The view's vertical scroll offset.
+inline int offsetOf(const QTextEdit* view)
+{
+    return view->verticalScrollBar()->value();
+}
 
 } // namespace BorvaneMarkdown::NavigationFixtures

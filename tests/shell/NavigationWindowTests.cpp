@@ -24,22 +24,6 @@ using Key = ReaderNavigation::Key;
 
 namespace {
 
-std::unique_ptr<AppDelegate> launchedWith(const QByteArray& text, const QString& name = QStringLiteral("doc.md"))
-{
-    auto delegate = launched({writeDocument(name, text)});
-    delegate->window()->resize(1000, 700);
-    settle();
-    // The window's new size laid the texts out again; the scroll map follows renders.
-    delegate->rebuildSourceMap();
-    delegate->updateMinimap();
-    return delegate;
-}
-
-int offsetOf(const QTextEdit* view)
-{
-    return view->verticalScrollBar()->value();
-}
-
 TEST(NavigationWindow, TheKeysStepThroughThePreviewAndStopAtItsEnds)
 {
     auto delegate = launchedWith(longDocument(12));

@@ -22,19 +22,6 @@ using namespace BorvaneMarkdown::NavigationFixtures;
 
 namespace {
 
-std::unique_ptr<AppDelegate> launchedWith(const QByteArray& text, const QString& name = QStringLiteral("doc.md"))
-{
-    auto delegate = launched({writeDocument(name, text)});
-    delegate->window()->resize(1000, 700);
-    settle();
-    return delegate;
-}
-
-int offsetOf(const QTextEdit* view)
-{
-    return view->verticalScrollBar()->value();
-}
-
 // Whether the view shows the whole of the range now.
 bool shows(QTextEdit& view, TextRange range)
 {
