@@ -110,9 +110,10 @@ void AppDelegate::applySourceStyling(const QString& markdown)
     // text to show.
     session->source.setText(markdown);
     session->source.setFont(m_editorFont.toQFont());
-    showSourceDocument(*session);
+    // Coloured before it is shown: a document never shown has no layout yet to redo.
     SourceStyler::applyStyledText(
         *session->source.document(), SourceStyler::attributedSource(markdown, m_palette, m_editorFont));
+    showSourceDocument(*session);
     m_isRestoringSource = false;
     QPalette look = m_sourceTextView->palette();
     look.setColor(QPalette::Base, m_palette.background.toQColor());
