@@ -13,8 +13,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QKeyEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTimer>
@@ -121,7 +121,7 @@ void registerAll()
         for (const auto& [name, body] : cases) {
             const char* label = size.label;
             benchmark::RegisterBenchmark(("Session/" + std::string(name) + "/" + label).c_str(),
-                                         [body, markdown, label](benchmark::State& state) { body(state, markdown, label); })
+                [body, markdown, label](benchmark::State& state) { body(state, markdown, label); })
                 ->Unit(benchmark::kMillisecond)
                 ->Repetitions(3)
                 ->ReportAggregatesOnly(true);

@@ -59,7 +59,8 @@ TEST(DocumentOpeningChecks, FixturesThatCannotBeMadeGiveOneFailureAndTheRestStil
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
     plain.close();
     const UnusableTemporaryFolder cases[] = {
-        {"a file", file, QStringLiteral("  FAIL  document fixtures can be read: The folder “") + file
+        {"a file", file,
+            QStringLiteral("  FAIL  document fixtures can be read: The folder “") + file
                 + QStringLiteral("/BorvaneMarkdown-checks-")},
         {"missing", QDir(TestSupport::scratchHome()).filePath(QStringLiteral("missing/tmp")),
             QStringLiteral("  FAIL  document fixtures can be read: There is no temporary folder.")},

@@ -72,8 +72,8 @@ TEST(SourceEditing, AKeystrokeMarksTheDocumentAtOnceAndTheBurstRendersOnceAfterT
         EXPECT_EQ(delegate->window()->windowTitle(), QStringLiteral("typed.md — Edited"));
         EXPECT_EQ(delegate->statusBar()->statsLabel()->text(),
             StatusBarView::statisticsText(
-                expected.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts).size(),
-                expected.size(), 2, 1));
+                expected.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts).size(), expected.size(),
+                2, 1));
         // The preview waits: one pending update, 0.2 s from this key.
         ASSERT_NE(delegate->liveUpdate(), nullptr);
         EXPECT_TRUE(delegate->liveUpdate()->isActive());

@@ -48,7 +48,8 @@ struct FixtureError {
 
 // Writes `text` to `path` atomically in `encoding`, a byte-order mark first for
 // UTF-16.
-std::optional<FixtureError> writeAtomically(const QString& path, const QString& text, QStringConverter::Encoding encoding)
+std::optional<FixtureError> writeAtomically(
+    const QString& path, const QString& text, QStringConverter::Encoding encoding)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
@@ -102,8 +103,8 @@ std::optional<FixtureError> checkReadingBack(const QString& folder)
         checkEqual(QStringLiteral("opens ") + name + QStringLiteral(" without losing characters"),
             asInTheFile(std::get<TextFile::Contents>(read)), documentText);
     }
-    const bool missingFails
-        = std::holds_alternative<TextFile::ReadError>(TextFile::read(QDir(folder).filePath(QStringLiteral("missing.md"))));
+    const bool missingFails = std::holds_alternative<TextFile::ReadError>(
+        TextFile::read(QDir(folder).filePath(QStringLiteral("missing.md"))));
     check(QStringLiteral("missing file reports an error"), missingFails);
     return std::nullopt;
 }
@@ -117,10 +118,9 @@ void testDocumentOpeningAndNavigation()
     // Qt answers an empty path when the temporary folder is missing; the scratch
     // folder must then not land in the current folder.
     const QString temporary = QDir::tempPath();
-    const QString folder = temporary.isEmpty()
-        ? QString()
-        : QDir(temporary).filePath(
-            QStringLiteral("BorvaneMarkdown-checks-") + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
+    const QString folder = temporary.isEmpty() ? QString()
+                                               : QDir(temporary).filePath(QStringLiteral("BorvaneMarkdown-checks-")
+                                                   + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
     const std::optional<FixtureError> failure = folder.isEmpty()
         ? std::optional<FixtureError>(FixtureError{QStringLiteral("There is no temporary folder.")})
         : checkReadingBack(folder);
@@ -130,9 +130,10 @@ void testDocumentOpeningAndNavigation()
         check(QStringLiteral("document fixtures can be read: ") + failure->description, false);
 
     checkEqual(QStringLiteral("empty document has no source lines"), ReaderDocument::lineCount(QString()), 0);
+    checkEqual(QStringLiteral("Windows line endings count correctly"),
+        ReaderDocument::lineCount(QStringLiteral("a\r\nb\r\n")), 3);
     checkEqual(
-        QStringLiteral("Windows line endings count correctly"), ReaderDocument::lineCount(QStringLiteral("a\r\nb\r\n")), 3);
-    checkEqual(QStringLiteral("Unix line endings count correctly"), ReaderDocument::lineCount(QStringLiteral("a\nb")), 2);
+        QStringLiteral("Unix line endings count correctly"), ReaderDocument::lineCount(QStringLiteral("a\nb")), 2);
     checkEqual(QStringLiteral("CR line endings count correctly"), ReaderDocument::lineCount(QStringLiteral("a\rb")), 2);
 
     checkEqual(QStringLiteral("source heading uses UTF-16 offset and CRLF"),
@@ -149,8 +150,8 @@ void testDocumentOpeningAndNavigation()
     checkEqual(QStringLiteral("j moves down by a visible amount"),
         ReaderNavigation::scrollOffset(Key::down, 100, 1500, 500), 160.0);
     checkEqual(QStringLiteral("k clamps at the top"), ReaderNavigation::scrollOffset(Key::up, 40, 1500, 500), 0.0);
-    checkEqual(
-        QStringLiteral("bottom clamps to the document"), ReaderNavigation::scrollOffset(Key::bottom, 0, 1500, 500), 1000.0);
+    checkEqual(QStringLiteral("bottom clamps to the document"),
+        ReaderNavigation::scrollOffset(Key::bottom, 0, 1500, 500), 1000.0);
 }
 
 } // namespace BorvaneMarkdown::SelfTest

@@ -13,10 +13,16 @@ namespace {
 
 constexpr qint64 wordsPerMinute = 220;
 
-bool isAscii(QChar c) { return c.unicode() < 0x80; }
+bool isAscii(QChar c)
+{
+    return c.unicode() < 0x80;
+}
 
 // White_Space among ASCII: tab, LF, VT, FF, CR and the space.
-bool isAsciiWhitespace(char16_t c) { return (c >= 0x09 && c <= 0x0D) || c == 0x20; }
+bool isAsciiWhitespace(char16_t c)
+{
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20;
+}
 
 struct BreakIteratorCloser {
     void operator()(UBreakIterator* iterator) const { ubrk_close(iterator); }
@@ -52,8 +58,8 @@ DocumentStatistics DocumentStatistics::of(QStringView text)
     Counter counter;
     const qsizetype size = text.size();
     UErrorCode status = U_ZERO_ERROR;
-    const std::unique_ptr<UBreakIterator, BreakIteratorCloser> iterator(ubrk_open(UBRK_CHARACTER, "",
-        reinterpret_cast<const UChar*>(text.utf16()), static_cast<int32_t>(size), &status));
+    const std::unique_ptr<UBreakIterator, BreakIteratorCloser> iterator(ubrk_open(
+        UBRK_CHARACTER, "", reinterpret_cast<const UChar*>(text.utf16()), static_cast<int32_t>(size), &status));
     const bool icu = U_SUCCESS(status) && iterator && size <= INT32_MAX;
     qsizetype i = 0;
     while (i < size) {
@@ -65,7 +71,7 @@ DocumentStatistics DocumentStatistics::of(QStringView text)
         }
         qsizetype end = i + 1;
         while (end < size
-               && !(isAscii(text[end - 1]) && isAscii(text[end]) && !(text[end - 1] == u'\r' && text[end] == u'\n')))
+            && !(isAscii(text[end - 1]) && isAscii(text[end]) && !(text[end - 1] == u'\r' && text[end] == u'\n')))
             ++end;
         while (i < end) {
             qsizetype next = icu ? ubrk_following(iterator.get(), static_cast<int32_t>(i)) : UBRK_DONE;
