@@ -1,8 +1,9 @@
 // BorvaneBenchmarks: runs every benchmark (Google Benchmark flags apply, e.g.
-// --benchmark_filter=Render), then prints the ratios that matter at a glance: our
+// --benchmark_filter=Render or Session), then prints the ratios that matter at a glance: our
 // whole render against Qt's setMarkdown and against cmark-gfm's parse, and how our
 // share of each hostile input's time grows with its size.
 
+#include "DocumentSessionBenchmarks.h"
 #include "HostileInputBenchmarks.h"
 #include "RenderBenchmarks.h"
 #include "TokenizerBenchmarks.h"
@@ -136,6 +137,7 @@ int main(int argc, char** argv)
 
     RenderBenchmarks::registerAll();
     TokenizerBenchmarks::registerAll();
+    DocumentSessionBenchmarks::registerAll();
     const std::vector<HostileInputBenchmarks::Measured> hostile = HostileInputBenchmarks::registerAll();
 
     CollectingReporter reporter;

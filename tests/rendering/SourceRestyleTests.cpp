@@ -211,6 +211,32 @@ TEST(SourceRestyle, LaysOutAgainOnlyTheBlocksWhoseRunsChanged)
     EXPECT_EQ(changes, (std::vector<std::pair<int, int>>{{0, document.characterCount()}}));
 }
 
+TEST(SourceRestyle, ChangesBetweenUnchangedLinesAreLaidOutInOnePass)
+{
+    // Empty lines keep their (empty) formats under any palette, so the changed blocks
+    // lie apart; they are still laid out again in one pass, from the first to the last.
+    RecordedDocument recorded(QStringLiteral("# One\n\ntwo\n\n> three\n\nfour"));
+    QTextDocument& document = recorded.document;
+    std::vector<std::pair<int, int>>& changes = recorded.layout->changes;
+    SourceStyler::restyle(document, distinctPalette(), editorFont());
+    changes.clear();
+    SourceStyler::restyle(document, otherPalette(), editorFont());
+    EXPECT_EQ(changes, (std::vector<std::pair<int, int>>{{0, document.characterCount()}}));
+
+    // Two edits apart: one pass over both and what lies between.
+    for (int blockNumber : {2, 4}) {
+        QTextCursor cursor(document.findBlockByNumber(blockNumber));
+        cursor.movePosition(QTextCursor::EndOfBlock);
+        cursor.insertText(QStringLiteral(" **more**"));
+    }
+    changes.clear();
+    SourceStyler::restyle(document, otherPalette(), editorFont());
+    const QTextBlock first = document.findBlockByNumber(2);
+    const QTextBlock last = document.findBlockByNumber(4);
+    EXPECT_EQ(changes,
+        (std::vector<std::pair<int, int>>{{first.position(), last.position() + last.length() - first.position()}}));
+}
+
 TEST(SourceRestyle, LayoutFormatsCoverWhatAnOlderColouringLeftInTheDocument)
 {
     // A document filled from an older colouring carries it as character formats;

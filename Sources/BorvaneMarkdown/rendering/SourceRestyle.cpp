@@ -62,14 +62,12 @@ bool applyStyledText(QTextDocument& document, const AttributedString& styled)
     if (styled.length() != document.characterCount() - 1)
         return false;
     LayoutFormats formats;
-    // Consecutive changed blocks are re-laid out as one stretch.
+    // The changed blocks are laid out again as one stretch, from the first to the
+    // last. Each call lays a shown document out again from its position on, so one
+    // call per run of changed blocks is quadratic in a document whose colours all
+    // change between unchanged empty lines (a new palette or font).
     qsizetype dirtyStart = -1;
     qsizetype dirtyEnd = -1;
-    const auto flush = [&] {
-        if (dirtyStart >= 0)
-            document.markContentsDirty(static_cast<int>(dirtyStart), static_cast<int>(dirtyEnd - dirtyStart));
-        dirtyStart = -1;
-    };
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         const qsizetype start = block.position();
         const qsizetype end = start + block.length() - 1; // without its block break
@@ -85,16 +83,15 @@ bool applyStyledText(QTextDocument& document, const AttributedString& styled)
             position = to;
         }
         QTextLayout* layout = block.layout();
-        if (layout->formats() == ranges) {
-            flush();
+        if (layout->formats() == ranges)
             continue;
-        }
         layout->setFormats(ranges);
         if (dirtyStart < 0)
             dirtyStart = start;
         dirtyEnd = start + block.length();
     }
-    flush();
+    if (dirtyStart >= 0)
+        document.markContentsDirty(static_cast<int>(dirtyStart), static_cast<int>(dirtyEnd - dirtyStart));
     return true;
 }
 

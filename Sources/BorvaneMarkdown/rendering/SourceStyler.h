@@ -43,8 +43,8 @@ AttributedString attributedSource(const QString& markdown, const ThemePalette& p
 // the document as layout formats, block by block, the way QSyntaxHighlighter does.
 // Nothing goes through QTextCursor: the text, the caret and selection, the undo
 // stack and the modified flag stay as they were, and no signal of an edit is sent.
-// Only blocks whose formats change are re-laid out, so an unchanged document is not
-// laid out again.
+// Only the stretch from the first to the last block whose formats change is
+// re-laid out, in one pass, so an unchanged document is not laid out again.
 void restyle(QTextDocument& document, const ThemePalette& palette, const Font& font);
 
 // The second half of `restyle`: lays the runs of `styled` onto `document`, or does

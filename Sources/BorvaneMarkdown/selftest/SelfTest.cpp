@@ -32,6 +32,7 @@ constexpr Group groups[] = {
     testRendererUsesTheme,
     testRendererRegressions,
     testReadme,
+    testDocumentOpeningAndNavigation,
     testEmojiShortcodes,
     testMinimapModel,
     testScrollSync,

@@ -57,6 +57,7 @@ void testFuzzyMatcher();
 void testRendererUsesTheme();
 void testRendererRegressions();
 void testReadme();
+void testDocumentOpeningAndNavigation();
 void testEmojiShortcodes();
 void testMinimapModel();
 void testScrollSync();

@@ -7,6 +7,7 @@
 #include "rendering/ThemePalette.h"
 #include "shell/MainMenuTable.h"
 #include "shell/ReaderNavigation.h"
+#include "shell/SourceDocument.h"
 #include "shell/SourcePreviewMap.h"
 #include "shell/WidthConstraint.h"
 #include "views/MinimapModel.h"
@@ -80,6 +81,9 @@ public:
         bool hasUnsavedChanges = false;
         // The file's line-ending style, which a save writes back.
         TextFile::LineEnding lineEnding = TextFile::LineEnding::lf;
+        // The text as the source view edits it, with its own undo history and caret;
+        // swapped into the source view while the document is selected.
+        SourceDocument source;
     };
 
     // The reading sizes a zoom allows, and the size without one.
@@ -159,8 +163,10 @@ public:
     // A batch of open-file events, each as openFile() but none stopping the others:
     // true when the batch was not empty and every file was accepted.
     bool openFiles(const QStringList& paths);
-    // The open panel: opens each chosen file, in the panel's order.
+    // The open panel (Markdown and plain-text files, several at once): opens each
+    // chosen file, in the panel's order; nothing when cancelled.
     void openDocumentAction();
+    // There is never an empty, unnamed document: a new tab is an opened file.
     void newTabAction() { openDocumentAction(); }
     // The guide (resource "README.md") and the examples ("test.md"); nothing when missing.
     void openReadme();
@@ -171,7 +177,9 @@ public:
     void updateWindowTitle();
     // The selected document, or null.
     const DocumentSession* selectedSession() const;
-    // Undo and redo in the active text view.
+    // One undo (redo) step of the selected document's source, when the source view is
+    // the active text view; nothing while the preview alone is shown. The change that
+    // results is recorded as an edit.
     void undoEdit();
     void redoEdit();
 
@@ -195,14 +203,31 @@ public:
     // --- Rendering (AppDelegateRender.cpp) ---
 
     // Shows the selected document: its preview (keeping the scroll position), its
-    // coloured source, the title and the status bar; with none, the empty state.
+    // coloured source, the outline, the title and the status bar, then (one event
+    // loop turn later) the scroll map and the minimap. With no document: the empty
+    // state, whose source view takes no typing.
     void render();
+    // Renders the selected document's Markdown into a detached document and swaps it
+    // into the preview; with `keepingScroll` the preview keeps its offset in points.
     void renderPreview(bool keepingScroll);
-    // Replaces the source view's document with `markdown`, coloured; not an edit.
+    // Shows the selected document's own source document in the source view, holding
+    // `markdown`, coloured as layout formats: not an edit, no undo step, no modified
+    // mark. Nothing without a selected document.
     void applySourceStyling(const QString& markdown);
+    // Words, characters, lines and reading minutes of the selected document, then
+    // the position; nothing without a document.
     void updateStatusBar();
+    // The line at the top of the active text view, of the document's lines.
     void updateStatusPosition();
     void rebuildSourceMap();
+    // The pending live update: a single-shot 0.2 s timer restarted by every recorded
+    // edit; null before the first edit.
+    const QTimer* liveUpdate() const { return m_liveUpdate; }
+    // What the live update does when its time comes: renders the preview again
+    // (keeping its offset), reloads the outline, rebuilds the scroll map, refreshes
+    // the minimap and recolours the source in place. The title, the tab bar and the
+    // status bar were brought up to date at the keystroke.
+    void liveUpdateFired();
 
     // --- Panes (AppDelegatePanes.cpp, AppDelegateLayout.cpp, AppDelegateDistractionFree.cpp) ---
 
@@ -466,10 +491,14 @@ private:
     // Shows `alert` as a warning naming `fileName` in curly quotes, after `prefix`.
     void showFileAlert(const QString& prefix, const QString& fileName, const QString& informativeText);
     void renderEmptyState();
+    // The selected document, for changing it; null without one.
+    DocumentSession* mutableSelectedSession();
+    // Swaps `session`'s source document into the source view (after keeping the
+    // caret of the one shown now), writable; not an edit.
+    void showSourceDocument(DocumentSession& session);
     // The source view's edit, stored in the selected document (not the shell's own changes).
     void recordSourceEdit();
     void scheduleLiveUpdate();
-    void liveUpdateFired();
     void restyleSource();
     void reloadOutline();
     // Scrolls the view to `y` (document coordinates), clamped to its scroll range; the

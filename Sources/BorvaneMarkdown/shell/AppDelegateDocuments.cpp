@@ -13,22 +13,43 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
+#include <QMimeDatabase>
+#include <QScrollBar>
 
 #include <algorithm>
+#include <utility>
 
 namespace BorvaneMarkdown {
 
 namespace {
 
-// The file URL with "." and ".." resolved, for comparing two ways to name a file.
-QUrl standardizedFileURL(const QUrl& url)
-{
-    return QUrl::fromLocalFile(QDir::cleanPath(url.toLocalFile()));
-}
-
 bool isLocalFileURL(const QUrl& url)
 {
     return url.isLocalFile() && (url.host().isEmpty() || url.host() == u"localhost");
+}
+
+// The URL with "." and ".." resolved (by the path alone: links are not followed),
+// for comparing two ways to name a file.
+QUrl standardizedFileURL(const QUrl& url)
+{
+    if (!isLocalFileURL(url))
+        return url.adjusted(QUrl::NormalizePathSegments);
+    return QUrl::fromLocalFile(QDir::cleanPath(url.toLocalFile()));
+}
+
+// What the open panel offers: Markdown ("md", "markdown"), "txt", and whatever the
+// desktop calls plain text.
+QString openPanelFilter()
+{
+    QStringList patterns{QStringLiteral("*.md"), QStringLiteral("*.markdown"), QStringLiteral("*.txt")};
+    const QMimeType plainText = QMimeDatabase().mimeTypeForName(QStringLiteral("text/plain"));
+    if (plainText.isValid()) {
+        for (const QString& pattern : plainText.globPatterns()) {
+            if (!patterns.contains(pattern))
+                patterns.append(pattern);
+        }
+    }
+    return QStringLiteral("Markdown and plain text (") + patterns.join(u' ') + u')';
 }
 
 } // namespace
@@ -61,6 +82,11 @@ const AppDelegate::DocumentSession* AppDelegate::selectedSession() const
     return nullptr;
 }
 
+AppDelegate::DocumentSession* AppDelegate::mutableSelectedSession()
+{
+    return const_cast<DocumentSession*>(std::as_const(*this).selectedSession());
+}
+
 bool AppDelegate::openDocument(const QUrl& url)
 {
     const QUrl standardized = standardizedFileURL(url);
@@ -88,6 +114,7 @@ bool AppDelegate::openDocument(const QUrl& url)
     session.markdown = std::move(contents.text);
     session.baseURL = url.adjusted(QUrl::RemoveFilename);
     session.lineEnding = contents.lineEnding;
+    session.source = SourceDocument(session.markdown, m_sourceTextView->textContainerInset(), m_editorFont.toQFont());
     m_sessions.push_back(std::move(session));
     m_selectedSessionID = m_sessions.back().id;
     refreshTabBar();
@@ -95,8 +122,9 @@ bool AppDelegate::openDocument(const QUrl& url)
     const bool sourceFirst = SettingsStore::value(SettingsKeys::defaultView).toString() == u"source";
     setMode(sourceFirst ? ReaderMode::source : ReaderMode::preview);
     render();
-    m_sourceTextView->moveCursor(QTextCursor::Start);
-    m_textView->moveCursor(QTextCursor::Start);
+    // A new document starts at its top, whatever offset the previous one had.
+    m_sourceTextView->verticalScrollBar()->setValue(0);
+    m_textView->verticalScrollBar()->setValue(0);
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
@@ -139,10 +167,17 @@ bool AppDelegate::openFiles(const QStringList& paths)
 
 void AppDelegate::openDocumentAction()
 {
-    const QStringList paths = QFileDialog::getOpenFileNames(m_window.get(), QString(), QString(),
-        QStringLiteral("Markdown and text files (*.md *.markdown *.txt *.MD *.MARKDOWN *.TXT);;All files (*)"));
-    for (const QString& path : paths)
-        openDocument(QUrl::fromLocalFile(path));
+    // Qt's own dialog, the same on every desktop, and one a test can answer.
+    QFileDialog panel(m_window.get(), QStringLiteral("Open"));
+    panel.setOption(QFileDialog::DontUseNativeDialog, true);
+    panel.setAcceptMode(QFileDialog::AcceptOpen);
+    panel.setFileMode(QFileDialog::ExistingFiles);
+    panel.setNameFilter(openPanelFilter());
+    if (panel.exec() != QDialog::Accepted)
+        return;
+    // Each file on its own: one that fails shows its alert and the next one follows.
+    for (const QUrl& url : panel.selectedUrls())
+        openDocument(url);
 }
 
 void AppDelegate::openReadme()
@@ -155,6 +190,20 @@ void AppDelegate::openExamples()
 {
     if (const std::optional<QString> path = ApplicationFolder::resource(QStringLiteral("test"), QStringLiteral("md")))
         openDocument(QUrl::fromLocalFile(*path));
+}
+
+void AppDelegate::undoEdit()
+{
+    if (activeTextView() != m_sourceTextView)
+        return;
+    m_sourceTextView->undo();
+}
+
+void AppDelegate::redoEdit()
+{
+    if (activeTextView() != m_sourceTextView)
+        return;
+    m_sourceTextView->redo();
 }
 
 void AppDelegate::refreshTabBar()

@@ -110,6 +110,7 @@ void AppDelegate::applicationDidFinishLaunching()
     m_window->show();
     m_window->raise();
     m_window->activateWindow();
+    sizeTextViewForScrollView();
     activeTextView()->setFocus(Qt::OtherFocusReason);
     // The settings window asked for stays in front of the larger main window, which
     // would otherwise cover it wherever no window manager keeps it above.

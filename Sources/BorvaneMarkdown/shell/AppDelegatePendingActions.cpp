@@ -5,8 +5,6 @@
 
 namespace BorvaneMarkdown {
 
-void AppDelegate::undoEdit() { }
-void AppDelegate::redoEdit() { }
 void AppDelegate::closeCurrentTab() { }
 void AppDelegate::saveDocument() { }
 void AppDelegate::exportPDF() { }

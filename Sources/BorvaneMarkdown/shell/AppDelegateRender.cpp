@@ -1,8 +1,9 @@
 #include "shell/AppDelegate.h"
 
+#include "platform/DocumentGeometry.h"
 #include "platform/TextDocumentConverter.h"
-#include "platform/Unicode.h"
 #include "rendering/SourceStyler.h"
+#include "shell/DocumentStatistics.h"
 #include "shell/ReaderDocument.h"
 #include "shell/ReaderTextView.h"
 #include "shell/ReaderWindow.h"
@@ -24,29 +25,6 @@ namespace {
 
 // The delay between the last keystroke and the preview following it.
 constexpr int liveUpdateDelay = 200;
-constexpr double wordsPerMinute = 220;
-
-struct Statistics {
-    qint64 words = 0;
-    qint64 characters = 0;
-};
-
-// Characters are user-perceived characters; a word is a maximal run of characters
-// whose first code point is not White_Space.
-Statistics statistics(const QString& text)
-{
-    Statistics result;
-    bool inWord = false;
-    for (const TextRange& cluster : Unicode::graphemeClusters(text)) {
-        ++result.characters;
-        const bool space
-            = Unicode::isWhitespace(Unicode::firstScalar(QStringView(text).mid(cluster.location, cluster.length)));
-        if (!space && !inWord)
-            ++result.words;
-        inWord = !space;
-    }
-    return result;
-}
 
 } // namespace
 
@@ -60,6 +38,7 @@ void AppDelegate::render()
     renderPreview(true);
     applySourceStyling(session->markdown);
     reloadOutline();
+    updateSidebarLayout(true);
     updateWindowTitle();
     m_window->setWindowFilePath(session->url ? session->url->toLocalFile() : QString());
     updateStatusBar();
@@ -68,10 +47,12 @@ void AppDelegate::render()
         m_prefsController->rebuildThemeCards();
         m_prefsController->loadCurrent();
     }
-    // After the layout pass that the new texts cause.
+    // After the layout pass that the new texts cause; a timer owned by the shell
+    // does not fire once the shell is gone.
     QTimer::singleShot(0, this, [this] {
         rebuildSourceMap();
         updateMinimap();
+        sizeTextViewForScrollView();
     });
 }
 
@@ -85,11 +66,16 @@ void AppDelegate::renderEmptyState()
     m_textView->replaceDocument(TextDocumentConverter::toTextDocument(text).release());
 
     m_isRestoringSource = true;
+    for (DocumentSession& session : m_sessions)
+        session.source.rememberCaret(*m_sourceTextView);
     m_sourceTextView->replaceDocument(new QTextDocument);
+    // There is no document to type into: what is typed would go nowhere.
+    m_sourceTextView->setReadOnly(true);
     m_isRestoringSource = false;
 
     m_headings.clear();
     reloadOutline();
+    updateSidebarLayout(true);
     m_statusBar->setStatistics(0, 0, 0, 0);
     m_statusBar->setPosition(0, 0, 0);
     m_tabBar->setTabs({});
@@ -117,18 +103,35 @@ void AppDelegate::renderPreview(bool keepingScroll)
 
 void AppDelegate::applySourceStyling(const QString& markdown)
 {
-    // The text goes in plain and the colours as layout formats, so typing, undo and
-    // the modified state never meet the colouring.
-    auto* document = new QTextDocument;
-    document->setDefaultFont(m_editorFont.toQFont());
-    document->setPlainText(markdown);
-    SourceStyler::applyStyledText(*document, SourceStyler::attributedSource(markdown, m_palette, m_editorFont));
+    // The colours go on as layout formats, so typing, undo and the modified state
+    // never meet the colouring.
+    DocumentSession* session = mutableSelectedSession();
+    if (!session)
+        return;
     m_isRestoringSource = true;
-    m_sourceTextView->replaceDocument(document);
+    // The document's own text stays (and with it its history) unless it is not the
+    // text to show.
+    session->source.setText(markdown);
+    session->source.setFont(m_editorFont.toQFont());
+    // Coloured before it is shown: a document never shown has no layout yet to redo.
+    SourceStyler::applyStyledText(
+        *session->source.document(), SourceStyler::attributedSource(markdown, m_palette, m_editorFont));
+    showSourceDocument(*session);
     m_isRestoringSource = false;
     QPalette look = m_sourceTextView->palette();
     look.setColor(QPalette::Base, m_palette.background.toQColor());
     m_sourceTextView->setPalette(look);
+}
+
+void AppDelegate::showSourceDocument(DocumentSession& session)
+{
+    if (!session.source.isShownIn(*m_sourceTextView)) {
+        for (DocumentSession& other : m_sessions)
+            other.source.rememberCaret(*m_sourceTextView);
+        session.source.showIn(*m_sourceTextView);
+    }
+    if (m_sourceTextView->isReadOnly())
+        m_sourceTextView->setReadOnly(false);
 }
 
 void AppDelegate::restyleSource()
@@ -146,8 +149,10 @@ void AppDelegate::recordSourceEdit()
         m_sessions.begin(), m_sessions.end(), [&](const DocumentSession& s) { return s.id == *m_selectedSessionID; });
     if (session == m_sessions.end())
         return;
-    QString text = m_sourceTextView->document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, u'\n');
+    // The edit is the selected document's only when its own document is the one shown.
+    if (!session->source.isShownIn(*m_sourceTextView))
+        return;
+    QString text = session->source.text();
     if (text == session->markdown)
         return;
     session->markdown = std::move(text);
@@ -174,6 +179,7 @@ void AppDelegate::liveUpdateFired()
 {
     renderPreview(true);
     reloadOutline();
+    updateSidebarLayout(true);
     rebuildSourceMap();
     updateMinimap();
     restyleSource();
@@ -184,10 +190,9 @@ void AppDelegate::updateStatusBar()
     const DocumentSession* session = selectedSession();
     if (!session)
         return;
-    const Statistics counted = statistics(session->markdown);
-    const auto minutes = static_cast<qint64>(std::ceil(static_cast<double>(counted.words) / wordsPerMinute));
-    m_statusBar->setStatistics(
-        counted.words, counted.characters, ReaderDocument::lineCount(session->markdown), minutes);
+    const DocumentStatistics counted = DocumentStatistics::of(session->markdown);
+    m_statusBar->setStatistics(counted.words, counted.characters, ReaderDocument::lineCount(session->markdown),
+        DocumentStatistics::minutes(counted.words));
     updateStatusPosition();
 }
 
@@ -202,8 +207,10 @@ void AppDelegate::updateStatusPosition()
         return;
     }
     ReaderTextView* view = activeTextView();
+    // The top of the visible part, in the view's text coordinates (inset included),
+    // over the height the text itself takes.
     const double top = view->verticalScrollBar()->value();
-    double height = view->document()->documentLayout()->documentSize().height();
+    double height = DocumentGeometry::usedHeight(*view->document());
     if (height <= 1)
         height = 1;
     const double fraction = std::clamp(top / height, 0.0, 1.0);
