@@ -45,6 +45,7 @@ constexpr Group groups[] = {
     testMinimapGrip,
     testZoomControl,
     testDirectoryPanel,
+    testEditingAndSaving,
     testPDFExport,
     testSyntaxHighlighting,
 };
