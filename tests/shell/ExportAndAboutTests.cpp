@@ -25,6 +25,7 @@ TEST(ExportingPDF, WritesTheCurrentTextAndLeavesTheDocumentModified)
     EXPECT_TRUE(alerts.texts().isEmpty());
     ASSERT_EQ(alerts.fileDialogCaptions(), QStringList{QStringLiteral("Export the rendered document as a PDF.")});
     EXPECT_EQ(alerts.proposedNames(), QStringList{QStringLiteral("report.pdf")});
+    EXPECT_EQ(alerts.fileDialogMessages(), QStringList{QStringLiteral("Export the rendered document as a PDF.")});
 
     EXPECT_TRUE(fileBytes(pdf).startsWith("%PDF-"));
     QPdfDocument document;

@@ -129,6 +129,8 @@ TEST(Quitting, AFailedSaveStopsTheQuit)
     EXPECT_EQ(alerts.texts()[1], QStringLiteral("Could not save “one.md”"));
     EXPECT_TRUE(sessionTitled(*delegate, QStringLiteral("one.md"))->hasUnsavedChanges);
     EXPECT_TRUE(sessionTitled(*delegate, QStringLiteral("two.md"))->hasUnsavedChanges);
+    // The scratch home may be shared when the tests run in one process.
+    QDir(pathOf(*delegate, QStringLiteral("one.md"))).removeRecursively();
 }
 
 TEST(Quitting, TheWindowsCloseEventIsRefusedWhileADocumentIsKept)

@@ -88,6 +88,7 @@ TEST(Saving, TheGuideIsSavedAsACopyAndNeverOverwritten)
     alerts.answerFileDialogs({copy});
     delegate->saveDocument();
     ASSERT_EQ(alerts.fileDialogCaptions(), QStringList{copyMessage});
+    EXPECT_EQ(alerts.fileDialogMessages(), QStringList{copyMessage});
     EXPECT_EQ(alerts.proposedNames(), QStringList{QStringLiteral("README.md")});
     EXPECT_EQ(fileBytes(copy), delegate->selectedSession()->markdown.toUtf8());
     EXPECT_TRUE(fileBytes(copy).endsWith("\nmy note"));

@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
@@ -106,10 +107,13 @@ public:
     // Each file dialog's caption and the file name it proposed.
     const QStringList& fileDialogCaptions() const { return m_captions; }
     const QStringList& proposedNames() const { return m_proposedNames; }
+    // The message each file dialog shows inside itself.
+    const QStringList& fileDialogMessages() const { return m_messages; }
 
 private:
     void answer(QMessageBox* box)
     {
+        box->grab().save(QStringLiteral("/tmp/alert-%1.png").arg(m_texts.size()));
         m_texts.append(box->text());
         m_informativeTexts.append(box->informativeText());
         m_formats.append(box->textFormat());
@@ -137,7 +141,10 @@ private:
 
     void answer(QFileDialog* panel)
     {
+        panel->grab().save(QStringLiteral("/tmp/panel-%1.png").arg(m_captions.size()));
         m_captions.append(panel->windowTitle());
+        auto* message = panel->findChild<QLabel*>(QStringLiteral("savePanelMessage"));
+        m_messages.append(message && message->isVisibleTo(panel) ? message->text() : QString());
         const QList<QLineEdit*> fields = panel->findChildren<QLineEdit*>(QStringLiteral("fileNameEdit"));
         m_proposedNames.append(fields.isEmpty() ? QString() : fields.first()->text());
         const QString path = m_paths.isEmpty() ? QString() : m_paths.takeFirst();
@@ -162,6 +169,7 @@ private:
     QList<QStringList> m_buttons;
     QStringList m_captions;
     QStringList m_proposedNames;
+    QStringList m_messages;
 };
 
 } // namespace BorvaneMarkdown::ShellFixtures

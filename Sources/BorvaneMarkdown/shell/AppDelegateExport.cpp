@@ -3,9 +3,7 @@
 #include "rendering/PDFExporter.h"
 #include "rendering/ThemeManager.h"
 #include "shell/ReaderWindow.h"
-
-#include <QDir>
-#include <QFileDialog>
+#include "shell/SavePanel.h"
 
 namespace BorvaneMarkdown {
 
@@ -17,17 +15,12 @@ void AppDelegate::exportPDF()
         return;
     }
 
-    QFileDialog panel(m_window.get(), QStringLiteral("Export the rendered document as a PDF."));
-    panel.setOption(QFileDialog::DontUseNativeDialog);
-    panel.setAcceptMode(QFileDialog::AcceptSave);
-    panel.setFileMode(QFileDialog::AnyFile);
-    panel.setNameFilter(QStringLiteral("PDF documents (*.pdf)"));
-    panel.setDefaultSuffix(QStringLiteral("pdf"));
-    panel.setDirectory(QDir::homePath());
-    panel.selectFile(PDFExporter::suggestedFileName(session->url, session->title));
-    if (panel.exec() != QDialog::Accepted || panel.selectedFiles().isEmpty())
+    const std::optional<QUrl> destination = SavePanel::run(m_window.get(),
+        SavePanel::Options{QStringLiteral("Export the rendered document as a PDF."),
+            QStringLiteral("PDF documents (*.pdf)"), QStringLiteral("pdf"),
+            PDFExporter::suggestedFileName(session->url, session->title)});
+    if (!destination)
         return;
-    const QUrl destination = QUrl::fromLocalFile(panel.selectedFiles().constFirst());
 
     // The panel ran an event loop: the document is looked up again.
     session = selectedSession();
@@ -38,7 +31,7 @@ void AppDelegate::exportPDF()
         session->baseURL, m_fontSize, ThemeManager::shared().paperPalette(), m_softBreaksAsLineBreaks);
     const RenderedDocument rendered = renderer.render(session->markdown);
     if (const std::optional<PDFExporter::ExportError> error
-        = PDFExporter::exportDocument(rendered.attributed, session->title, destination))
+        = PDFExporter::exportDocument(rendered.attributed, session->title, *destination))
         showWarning(QStringLiteral("Could not export the PDF."), error->description());
 }
 

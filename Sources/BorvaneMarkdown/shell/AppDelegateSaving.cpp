@@ -2,9 +2,9 @@
 
 #include "platform/ApplicationFolder.h"
 #include "shell/ReaderWindow.h"
+#include "shell/SavePanel.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -97,20 +97,10 @@ void AppDelegate::clearUnsavedChanges(const QUuid& sessionID)
 
 std::optional<QUrl> AppDelegate::askWhereToSaveACopy(const DocumentSession& session)
 {
-    QFileDialog panel(m_window.get(),
-        QStringLiteral("This document belongs to the app, so it cannot be changed. Save a copy instead."));
-    // A dialog of our own, so the question can be answered the same way everywhere.
-    panel.setOption(QFileDialog::DontUseNativeDialog);
-    panel.setAcceptMode(QFileDialog::AcceptSave);
-    panel.setFileMode(QFileDialog::AnyFile);
-    panel.setNameFilter(QStringLiteral("Markdown files (*.md)"));
-    panel.setDefaultSuffix(QStringLiteral("md"));
-    // The home folder: the working folder may be the application's own.
-    panel.setDirectory(QDir::homePath());
-    panel.selectFile(session.title);
-    if (panel.exec() != QDialog::Accepted || panel.selectedFiles().isEmpty())
-        return std::nullopt;
-    return QUrl::fromLocalFile(panel.selectedFiles().constFirst());
+    return SavePanel::run(m_window.get(),
+        SavePanel::Options{
+            QStringLiteral("This document belongs to the app, so it cannot be changed. Save a copy instead."),
+            QStringLiteral("Markdown files (*.md)"), QStringLiteral("md"), session.title});
 }
 
 void AppDelegate::showSaveFailure(const QUrl& url, const QString& error)
