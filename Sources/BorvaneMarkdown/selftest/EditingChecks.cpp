@@ -144,10 +144,9 @@ void testEditingAndSaving()
     // Qt answers an empty path when the temporary folder is missing; the scratch
     // folder must then not land in the current folder.
     const QString temporary = QDir::tempPath();
-    const QString folder = temporary.isEmpty()
-        ? QString()
-        : QDir(temporary).filePath(
-            QStringLiteral("borvane-selftest-") + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
+    const QString folder = temporary.isEmpty() ? QString()
+                                               : QDir(temporary).filePath(QStringLiteral("borvane-selftest-")
+                                                   + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper());
     // A folder that cannot be made is reported by the saving checks.
     if (!folder.isEmpty())
         QDir().mkpath(folder);

@@ -47,17 +47,16 @@ void AppDelegate::showAbout()
     panel.setIconPixmap(QApplication::windowIcon().pixmap(64, 64));
     panel.setTextFormat(Qt::PlainText);
     const QString version = QCoreApplication::applicationVersion();
-    panel.setText(version.isEmpty() ? QStringLiteral("Borvane Markdown")
-                                    : QStringLiteral("Borvane Markdown %1").arg(version));
+    panel.setText(
+        version.isEmpty() ? QStringLiteral("Borvane Markdown") : QStringLiteral("Borvane Markdown %1").arg(version));
     // The credits are our own address, so they can go in as a link; its text is
     // escaped all the same.
     QString link;
     for (const AttributedString::Run& run : credits.runs()) {
         const QString text = credits.string().mid(run.range.location, run.range.length).toHtmlEscaped();
-        link += run.attributes.link
-            ? QStringLiteral("<a href=\"%1\">%2</a>")
-                  .arg(run.attributes.link->toString(QUrl::FullyEncoded).toHtmlEscaped(), text)
-            : text;
+        link += run.attributes.link ? QStringLiteral("<a href=\"%1\">%2</a>")
+                                          .arg(run.attributes.link->toString(QUrl::FullyEncoded).toHtmlEscaped(), text)
+                                    : text;
     }
     panel.setInformativeText(link);
     panel.setStandardButtons(QMessageBox::Ok);
