@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringEncoder>
 
 #include <gtest/gtest.h>
@@ -118,6 +119,96 @@ TEST(TextFileTest, RefusesWhatIsNoReadableFile)
         ASSERT_TRUE(std::holds_alternative<TextFile::ReadError>(read)) << c.name;
         EXPECT_FALSE(std::get<TextFile::ReadError>(read).description.isEmpty()) << c.name;
     }
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST(TextFileTest, WritesUtf8WithTheRememberedLineEndings)
+{
+    const struct {
+        LineEnding lineEnding;
+        QByteArray expected;
+    } cases[] = {
+        {LineEnding::lf, "# Café\n\nText\n"},
+        {LineEnding::crlf, "# Café\r\n\r\nText\r\n"},
+        {LineEnding::cr, "# Café\r\rText\r"},
+    };
+    const QString path = QDir(TestSupport::scratchHome()).filePath(QStringLiteral("written.md"));
+    for (const auto& c : cases) {
+        EXPECT_EQ(TextFile::write(path, QStringLiteral("# Café\n\nText\n"), c.lineEnding), std::nullopt);
+        EXPECT_EQ(bytesOf(path), c.expected) << "no byte-order mark, the line ends of the file";
+    }
+}
+
+TEST(TextFileTest, AReadFileWrittenBackIsTheSameByteForByte)
+{
+    const QByteArray samples[] = {
+        "# Title\r\n\r\n- one\r\n- two\r\n",
+        "# Title\rtext\r",
+        "# Title\n\n\xF0\x9F\x99\x82\n",
+        "",
+    };
+    for (const QByteArray& bytes : samples) {
+        const QString path = scratchFile(QStringLiteral("round.md"), bytes);
+        const auto read = TextFile::read(path);
+        ASSERT_TRUE(std::holds_alternative<TextFile::Contents>(read));
+        const auto& contents = std::get<TextFile::Contents>(read);
+        EXPECT_EQ(TextFile::write(path, contents.text, contents.lineEnding), std::nullopt);
+        EXPECT_EQ(bytesOf(path), bytes);
+    }
+}
+
+TEST(TextFileTest, ReportsAWriteThatCannotHappenAndLeavesTheFileAsItWas)
+{
+    const QString folder = TestSupport::scratchHome();
+    const QString blocker = scratchFile(QStringLiteral("plain-file"), "keep");
+    ASSERT_TRUE(QDir(folder).mkpath(QStringLiteral("a-folder")));
+    const struct {
+        const char* name;
+        QString path;
+    } cases[] = {
+        {"a folder that does not exist", QDir(folder).filePath(QStringLiteral("no/such/place.md"))},
+        {"a file where the folder should be", QDir(blocker).filePath(QStringLiteral("note.md"))},
+        {"a folder where the file should be", QDir(folder).filePath(QStringLiteral("a-folder"))},
+        {"no name at all", QString()},
+    };
+    for (const auto& c : cases) {
+        const std::optional<TextFile::WriteError> error = TextFile::write(c.path, QStringLiteral("x"), LineEnding::lf);
+        ASSERT_TRUE(error) << c.name;
+        EXPECT_FALSE(error->description.isEmpty()) << c.name;
+    }
+    EXPECT_EQ(bytesOf(blocker), QByteArray("keep"));
+    EXPECT_TRUE(QFileInfo(QDir(folder).filePath(QStringLiteral("a-folder"))).isDir());
+    EXPECT_FALSE(QFileInfo::exists(QDir(folder).filePath(QStringLiteral("no"))));
+    // Nothing is left behind by the failed attempts.
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("note")), QStringList());
+}
+
+TEST(TextFileTest, ReplacingAFileKeepsItsPermissions)
+{
+    const QString path = scratchFile(QStringLiteral("private.md"), "old");
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    EXPECT_EQ(TextFile::write(path, QStringLiteral("new"), LineEnding::lf), std::nullopt);
+    EXPECT_EQ(bytesOf(path), QByteArray("new"));
+    // The owner, group and other bits; the "user" ones only restate the owner's for us.
+    const QFileDevice::Permissions mode = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+        | QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+        | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_EQ(QFile::permissions(path) & mode, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+TEST(TextFileTest, WritingThroughALinkWritesTheFileItNames)
+{
+    const QString target = scratchFile(QStringLiteral("target.md"), "old");
+    const QString link = QDir(TestSupport::scratchHome()).filePath(QStringLiteral("link.md"));
+    ASSERT_TRUE(QFile::link(target, link));
+    EXPECT_EQ(TextFile::write(link, QStringLiteral("new"), LineEnding::lf), std::nullopt);
+    EXPECT_EQ(bytesOf(target), QByteArray("new"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink()) << "the link stays a link";
 }
 
 } // namespace

@@ -4,14 +4,22 @@
 
 #include "shell/AppDelegate.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <ostream>
 
@@ -68,31 +76,100 @@ inline QStringList titles(const AppDelegate& delegate)
     return result;
 }
 
-// Closes every alert that comes up while it lives, keeping their texts.
+// Answers every alert that comes up while it lives, keeping their texts: with the
+// button of the next text in `answers` while there are any ("" or a text no button
+// has: Escape), else with OK. File dialogs take the next path of
+// answerFileDialogs() (an empty one cancels; none left: cancel).
 class AlertCatcher {
 public:
-    AlertCatcher()
+    explicit AlertCatcher(QStringList answers = {})
+        : m_answers(std::move(answers))
     {
         m_timer.setInterval(10);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                m_texts.append(box->text());
-                m_informativeTexts.append(box->informativeText());
-                m_formats.append(box->textFormat());
-                box->done(QMessageBox::Ok);
-            }
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(modal))
+                answer(box);
+            else if (auto* panel = qobject_cast<QFileDialog*>(modal))
+                answer(panel);
         });
         m_timer.start();
     }
+    void answerFileDialogs(QStringList paths) { m_paths = std::move(paths); }
+    // Runs after each file dialog was answered, before the code that opened it goes on.
+    std::function<void()> afterFileDialog;
+
     const QStringList& texts() const { return m_texts; }
     const QStringList& informativeTexts() const { return m_informativeTexts; }
     const QList<Qt::TextFormat>& formats() const { return m_formats; }
+    // Each alert's buttons, left to right as shown.
+    const QList<QStringList>& buttons() const { return m_buttons; }
+    // Each file dialog's caption and the file name it proposed.
+    const QStringList& fileDialogCaptions() const { return m_captions; }
+    const QStringList& proposedNames() const { return m_proposedNames; }
+    // The message each file dialog shows inside itself.
+    const QStringList& fileDialogMessages() const { return m_messages; }
 
 private:
+    void answer(QMessageBox* box)
+    {
+        box->grab().save(QStringLiteral("/tmp/alert-%1.png").arg(m_texts.size()));
+        m_texts.append(box->text());
+        m_informativeTexts.append(box->informativeText());
+        m_formats.append(box->textFormat());
+        QList<QAbstractButton*> shown = box->buttons();
+        std::sort(shown.begin(), shown.end(),
+            [](QAbstractButton* a, QAbstractButton* b) { return a->mapToGlobal(QPoint()).x() < b->mapToGlobal(QPoint()).x(); });
+        QStringList labels;
+        for (QAbstractButton* button : shown)
+            labels.append(button->text());
+        m_buttons.append(labels);
+        if (m_answers.isEmpty()) {
+            box->done(QMessageBox::Ok);
+            return;
+        }
+        const QString wanted = m_answers.takeFirst();
+        for (QAbstractButton* button : shown) {
+            if (button->text() == wanted) {
+                button->click();
+                return;
+            }
+        }
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(box, &escape);
+    }
+
+    void answer(QFileDialog* panel)
+    {
+        panel->grab().save(QStringLiteral("/tmp/panel-%1.png").arg(m_captions.size()));
+        m_captions.append(panel->windowTitle());
+        auto* message = panel->findChild<QLabel*>(QStringLiteral("savePanelMessage"));
+        m_messages.append(message && message->isVisibleTo(panel) ? message->text() : QString());
+        const QList<QLineEdit*> fields = panel->findChildren<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        m_proposedNames.append(fields.isEmpty() ? QString() : fields.first()->text());
+        const QString path = m_paths.isEmpty() ? QString() : m_paths.takeFirst();
+        if (path.isEmpty()) {
+            panel->reject();
+            return;
+        }
+        panel->setDirectory(QFileInfo(path).absolutePath());
+        panel->selectFile(QFileInfo(path).fileName());
+        // accept() is protected in QFileDialog; the slot is what its Save button calls.
+        QMetaObject::invokeMethod(panel, "accept", Qt::DirectConnection);
+        if (afterFileDialog)
+            afterFileDialog();
+    }
+
     QTimer m_timer;
+    QStringList m_answers;
+    QStringList m_paths;
     QStringList m_texts;
     QStringList m_informativeTexts;
     QList<Qt::TextFormat> m_formats;
+    QList<QStringList> m_buttons;
+    QStringList m_captions;
+    QStringList m_proposedNames;
+    QStringList m_messages;
 };
 
 } // namespace BorvaneMarkdown::ShellFixtures

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <optional>
@@ -121,6 +122,52 @@ std::variant<Contents, ReadError> read(const QString& path)
     if (const ReadError* error = std::get_if<ReadError>(&decoded))
         return *error;
     return normalisedLineEndings(std::get<QString>(decoded));
+}
+
+QString withLineEndings(const QString& text, LineEnding lineEnding)
+{
+    switch (lineEnding) {
+    case LineEnding::lf:
+        return text;
+    case LineEnding::crlf: {
+        QString result = text;
+        return result.replace(u'\n', QStringLiteral("\r\n"));
+    }
+    case LineEnding::cr: {
+        QString result = text;
+        return result.replace(u'\n', u'\r');
+    }
+    }
+    return text;
+}
+
+std::optional<WriteError> write(const QString& path, const QString& text, LineEnding lineEnding)
+{
+    const QFileInfo info(path);
+    const QFileInfo folder(info.absolutePath());
+    if (!folder.exists())
+        return WriteError{QStringLiteral("The folder it belongs in does not exist.")};
+    if (!folder.isDir())
+        return WriteError{QStringLiteral("The place it belongs in is not a folder.")};
+    if (info.isDir())
+        return WriteError{QStringLiteral("A folder of that name is in the way.")};
+
+    QSaveFile file(path);
+    // Never fall back to writing the file in place: a failure half-way would leave
+    // it cut short.
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly))
+        return WriteError{QStringLiteral("The file could not be written there (%1).").arg(file.errorString())};
+    const QByteArray bytes = withLineEndings(text, lineEnding).toUtf8();
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return WriteError{QStringLiteral("The file could not be written completely (%1).").arg(reason)};
+    }
+    // The rename into place is where a full disk or a vanished folder shows.
+    if (!file.commit())
+        return WriteError{QStringLiteral("The file could not be written completely (%1).").arg(file.errorString())};
+    return std::nullopt;
 }
 
 } // namespace BorvaneMarkdown::TextFile

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <variant>
 
 namespace BorvaneMarkdown::TextFile {
@@ -38,6 +39,24 @@ std::variant<Contents, ReadError> read(const QString& path);
 // The text decoded from `bytes` by the rules of read(), or nothing when no rule
 // decodes them.
 std::variant<QString, ReadError> decode(const QByteArray& bytes);
+
+// Why a file could not be written, as one sentence for the alert's informative text.
+struct WriteError {
+    QString description;
+
+    friend bool operator==(const WriteError&, const WriteError&) = default;
+};
+
+// `text` (LF line ends) with every LF made the line end of `lineEnding`.
+QString withLineEndings(const QString& text, LineEnding lineEnding);
+
+// Writes `text` to `path` as UTF-8 without a byte-order mark, its LF line ends made
+// `lineEnding`. The write is atomic: the text goes to a temporary file in the same
+// folder, which replaces the file only once it is complete, so a failure leaves the
+// file as it was (a file that is replaced keeps its permissions). A missing folder,
+// a folder that cannot be written, a failed write or a failed replacement gives an
+// error; nothing means the file now holds the text.
+std::optional<WriteError> write(const QString& path, const QString& text, LineEnding lineEnding);
 
 // The most frequent line-ending style of `text` (LF on a tie or with none: CR LF
 // counts once, not as a CR and an LF), and the text with every line end made LF.

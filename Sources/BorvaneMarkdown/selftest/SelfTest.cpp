@@ -46,6 +46,7 @@ constexpr Group groups[] = {
     testMinimapGrip,
     testZoomControl,
     testDirectoryPanel,
+    testEditingAndSaving,
     testPDFExport,
     testSyntaxHighlighting,
 };

@@ -74,6 +74,7 @@ void testDirectoryPanel();
 // The second half of testDirectoryPanel(): making notes and folders in the listed
 // scratch folder `root`, expanding and folding.
 void testDirectoryPanelMakingThings(DirectoryPanel& panel, const QUrl& root);
+void testEditingAndSaving();
 void testPDFExport();
 void testSyntaxHighlighting();
 

@@ -29,6 +29,7 @@
 
 class QAction;
 class QMenu;
+class QSessionManager;
 class QSplitter;
 class QTableWidget;
 class QTextEdit;
@@ -183,22 +184,78 @@ public:
     void undoEdit();
     void redoEdit();
 
-    // --- Closing (AppDelegateClosing.cpp) ---
+    // --- Closing (AppDelegateClosing.cpp), saving (AppDelegateSaving.cpp) and PDF
+    // export (AppDelegateExport.cpp) ---
 
-    // Closes the tab of that id and selects its neighbour. For now a tab with unsaved
-    // changes stays open: there is no way yet to save them.
+    // The answer to the unsaved-changes question.
+    enum class UnsavedChoice { save = 0, discard = 1, cancel = 2 };
+
+    // Closes the tab of that id; an unknown id does nothing. A modified document is
+    // asked about first: "Save" closes it only when the save succeeds, "Don't Save"
+    // closes it unmarked, "Cancel" keeps it as it was. When the closed tab was the
+    // selected one, the tab that followed it (else the new last tab) is selected;
+    // with none left, the empty state shows.
     void closeSession(const QUuid& id);
-    // Closes the selected tab, asking about its unsaved changes first.
+    // closeSession() with the selected document; nothing without one.
     void closeCurrentTab();
-    void saveDocument();
-    void exportPDF();
-    // Quits after settling every document's unsaved changes; Quit in the menu.
+    // The modal question for one modified document: "Save", "Don't Save" or
+    // "Cancel" (also Escape and closing the alert).
+    UnsavedChoice askAboutUnsavedChanges(const DocumentSession& session);
+    // Asks about every modified document in tab order. False as soon as a save
+    // fails or a question is cancelled (documents settled before then keep their new
+    // state); true when every one was saved or discarded, and with none to ask about.
+    bool settleUnsavedChanges();
+    // The one road out for Quit, the window's close and the session's end: whether
+    // the application may go, after settling the unsaved documents.
+    bool applicationShouldTerminate() { return settleUnsavedChanges(); }
+    bool windowShouldClose() { return settleUnsavedChanges(); }
+    // Quit: closes the main window (which settles the unsaved documents) and ends
+    // the event loop; nothing when the user keeps a document open.
     void terminate();
+    // The desktop session is ending: settles the unsaved documents and cancels the
+    // logout when they are not settled. Without leave to ask, a logout with
+    // modified documents is cancelled, so none is dropped unasked.
+    void commitData(QSessionManager& manager);
 
-    // --- About ---
+    // Writes the document's text as UTF-8 with its line endings, atomically, in
+    // place; a document inside the application is written as a copy wherever the
+    // user chooses. True when written (the mark is then cleared); false for an
+    // unknown id, a document without a file, a cancelled copy panel or a failed
+    // write (after its alert; the document stays modified).
+    bool save(const QUuid& sessionID);
+    // save() with the selected document; nothing without one.
+    void saveDocument();
+    // Clears the document's modified mark in the tab bar and the title; the text
+    // stays.
+    void clearUnsavedChanges(const QUuid& sessionID);
+    // The panel for a copy of a document the application owns, proposing its title;
+    // the chosen file, or nothing when cancelled.
+    std::optional<QUrl> askWhereToSaveACopy(const DocumentSession& session);
+    // The alert "Could not save “name”" with `error` as its informative text.
+    void showSaveFailure(const QUrl& url, const QString& error);
+    // Whether the file lies inside the application folder (not the folder itself),
+    // compared on canonical paths; parts of the path that do not exist yet are taken
+    // as written.
+    static bool belongsToTheApp(const QUrl& url);
+    // Renders the selected document afresh in the paper palette and writes it as a
+    // PDF where the user chooses; alerts without a document and on failure. The
+    // document, its preview and its mark are not touched.
+    void exportPDF();
 
+    // --- About (AppDelegateAbout.cpp) ---
+
+    // The maker's web site, whose host the About panel names.
+    static const QUrl& website();
+    // One line: the site's host in the 11-point system font, the link colour, a
+    // single underline, linking to website().
+    static AttributedString aboutCredits();
+    // The About panel: the application's name, version and credits.
     void showAbout();
+    // Opens the product page in the default browser through urlOpener; nothing when
+    // the address is not a valid URL.
     void openProductWebsite();
+    // How a web address is handed to the desktop; unset, QDesktopServices::openUrl.
+    std::function<void(const QUrl& url)> urlOpener;
 
     // --- Rendering (AppDelegateRender.cpp) ---
 
@@ -592,6 +649,12 @@ private:
     void zoomFromCommand(double size);
     // The Cut, Copy, Paste and Select All items: `slot` of the focused text field or view.
     static void sendToFocusedWidget(const char* slot);
+    // Closing and saving
+    // A warning alert with `text` and `informativeText`, both shown as written.
+    void showWarning(const QString& text, const QString& informativeText);
+    // Where the unsaved-changes questions are being asked, so that a second road out
+    // (a logout during a Quit) does not ask them over again.
+    bool m_settling = false;
 };
 
 } // namespace BorvaneMarkdown

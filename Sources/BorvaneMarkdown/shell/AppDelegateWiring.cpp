@@ -74,6 +74,7 @@ void AppDelegate::wireCallbacks()
         if (self)
             self->openDroppedFiles(urls);
     };
+    m_window->shouldClose = [self] { return !self || self->windowShouldClose(); };
 
     m_directoryPanel->onOpenFile = [self](const QUrl& url) {
         if (self)

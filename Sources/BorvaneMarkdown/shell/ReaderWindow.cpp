@@ -68,6 +68,10 @@ void ReaderWindow::dropEvent(QDropEvent* event)
 
 void ReaderWindow::closeEvent(QCloseEvent* event)
 {
+    if (shouldClose && !shouldClose()) {
+        event->ignore();
+        return;
+    }
     saveFrame();
     QMainWindow::closeEvent(event);
 }

@@ -13,6 +13,7 @@ namespace BorvaneMarkdown {
 // reports a drop's URLs, in the drag's order, through onFilesDropped, without
 // filtering them: the owner decides what to open. With a frame autosave name it
 // restores its frame from the settings store and stores it again when it closes.
+// Before it closes it asks shouldClose, and stays open when the answer is no.
 // Main thread only.
 class ReaderWindow final : public QMainWindow {
 public:
@@ -20,6 +21,8 @@ public:
 
     // The URLs of a drop; unset at first.
     std::function<void(const QList<QUrl>& urls)> onFilesDropped;
+    // Whether the window may close now; unset, it may.
+    std::function<bool()> shouldClose;
 
     // Names the settings entry that keeps the window's frame and restores the frame
     // stored there, if any. An empty name cannot be set: answers false.

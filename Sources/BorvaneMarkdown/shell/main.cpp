@@ -4,6 +4,7 @@
 #include "shell/AppDelegate.h"
 
 #include <QApplication>
+#include <QSessionManager>
 #include <QStringList>
 #include <QTimer>
 
@@ -55,6 +56,9 @@ int main(int argc, char** argv)
 
     BorvaneMarkdown::AppDelegate delegate(arguments);
     channel.onPathsReceived = [&delegate](const QStringList& paths) { delegate.handOverReceived(paths); };
+    // The end of the desktop session asks about unsaved documents as Quit does.
+    QObject::connect(&application, &QGuiApplication::commitDataRequest, &delegate,
+        [&delegate](QSessionManager& manager) { delegate.commitData(manager); });
     QApplication::setQuitOnLastWindowClosed(
         BorvaneMarkdown::AppDelegate::applicationShouldTerminateAfterLastWindowClosed());
     // Launching finishes once the event loop runs, as the desktop's own start does.

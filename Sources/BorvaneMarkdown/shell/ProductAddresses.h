@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+namespace BorvaneMarkdown::ProductAddresses {
+
+// The web addresses the application names, kept in this one place. The site's host
+// is what the About panel shows; the product page is opened from the Help menu.
+inline const QString website = QStringLiteral("https://borvane.app");
+inline const QString productPage = QStringLiteral("https://borvane.app/markdown");
+
+} // namespace BorvaneMarkdown::ProductAddresses

@@ -1,0 +1,135 @@
+#include "ClosingFixtures.h"
+
+using namespace BorvaneMarkdown;
+using namespace BorvaneMarkdown::ShellFixtures;
+
+namespace {
+
+const QStringList threeTabs{QStringLiteral("a.md"), QStringLiteral("b.md"), QStringLiteral("c.md")};
+
+struct CloseCase {
+    const char* name;
+    QString selected;
+    QString closed;
+    QStringList remaining;
+    QString selectedAfter;
+};
+
+TEST(ClosingTabs, SelectsTheNeighbourByTheTable)
+{
+    const CloseCase cases[] = {
+        {"the selected middle tab gives way to its right neighbour", "b.md", "b.md", {"a.md", "c.md"}, "c.md"},
+        {"the selected last tab gives way to the new last tab", "c.md", "c.md", {"a.md", "b.md"}, "b.md"},
+        {"the selected first tab gives way to the next", "a.md", "a.md", {"b.md", "c.md"}, "b.md"},
+        {"an unselected tab leaves the selection alone", "a.md", "b.md", {"a.md", "c.md"}, "a.md"},
+        {"an unselected tab after the selected one", "b.md", "c.md", {"a.md", "b.md"}, "b.md"},
+    };
+    for (const CloseCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto delegate = launchedWith(threeTabs);
+        delegate->selectSession(idOf(*delegate, c.selected));
+        AlertCatcher alerts;
+        delegate->closeSession(idOf(*delegate, c.closed));
+        EXPECT_EQ(titles(*delegate), c.remaining);
+        EXPECT_EQ(selectedTitle(*delegate), c.selectedAfter);
+        EXPECT_EQ(delegate->window()->windowTitle(), c.selectedAfter);
+        EXPECT_EQ(delegate->tabBar()->tabs().size(), 2u);
+        EXPECT_EQ(delegate->tabBar()->selectedID(), delegate->selectedSessionID());
+        EXPECT_TRUE(alerts.texts().isEmpty()) << "an unmodified tab closes without a question";
+    }
+}
+
+TEST(ClosingTabs, ClosingTheOnlyTabShowsTheEmptyState)
+{
+    auto delegate = launchedWith({QStringLiteral("only.md")});
+    delegate->closeCurrentTab();
+    EXPECT_TRUE(delegate->sessions().empty());
+    EXPECT_FALSE(delegate->selectedSessionID());
+    EXPECT_EQ(delegate->window()->windowTitle(), QStringLiteral("Borvane Markdown"));
+    EXPECT_TRUE(delegate->tabBar()->tabs().empty());
+    // Nothing selected: Close Tab and Save do nothing, and nothing is asked.
+    AlertCatcher alerts;
+    delegate->closeCurrentTab();
+    delegate->saveDocument();
+    settle();
+    EXPECT_TRUE(alerts.texts().isEmpty());
+}
+
+TEST(ClosingTabs, AnUnknownIDClosesNothing)
+{
+    auto delegate = launchedWith(threeTabs);
+    delegate->closeSession(QUuid::createUuid());
+    EXPECT_EQ(titles(*delegate), threeTabs);
+    EXPECT_EQ(selectedTitle(*delegate), QStringLiteral("c.md"));
+}
+
+TEST(ClosingTabs, AsksAboutAModifiedDocumentInPlainText)
+{
+    // A title that looks like markup is shown as written.
+    auto delegate = launchedWith({QStringLiteral("<b>bold&amp;.md")});
+    typeIntoSource(*delegate, QStringLiteral("more"));
+    AlertCatcher alerts({QStringLiteral("Cancel")});
+    delegate->closeCurrentTab();
+    ASSERT_EQ(alerts.texts().size(), 1);
+    EXPECT_EQ(alerts.texts()[0], QStringLiteral("Save changes to “<b>bold&amp;.md”?"));
+    EXPECT_EQ(alerts.informativeTexts()[0], QStringLiteral("Your changes will be lost if you don't save them."));
+    EXPECT_EQ(alerts.formats()[0], Qt::PlainText);
+    EXPECT_EQ(alerts.buttons()[0],
+        (QStringList{QStringLiteral("Save"), QStringLiteral("Don't Save"), QStringLiteral("Cancel")}));
+}
+
+struct AnswerCase {
+    const char* name;
+    QString answer;
+    bool closed;
+    QByteArray fileAfter;
+};
+
+TEST(ClosingTabs, FollowsEachAnswerToTheQuestion)
+{
+    const AnswerCase cases[] = {
+        {"Save writes the text and closes", "Save", true, "# note.md\nmore"},
+        {"Don't Save closes without writing", "Don't Save", true, "# note.md\n"},
+        {"Cancel keeps the tab as it was", "Cancel", false, "# note.md\n"},
+        {"Escape is Cancel", "", false, "# note.md\n"},
+    };
+    for (const AnswerCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto delegate = launchedWith({QStringLiteral("keep.md"), QStringLiteral("note.md")});
+        const QString path = delegate->selectedSession()->url->toLocalFile();
+        typeIntoSource(*delegate, QStringLiteral("more"));
+        ASSERT_TRUE(delegate->selectedSession()->hasUnsavedChanges);
+        AlertCatcher alerts({c.answer});
+        delegate->closeCurrentTab();
+        EXPECT_EQ(alerts.texts().size(), 1);
+        EXPECT_EQ(fileBytes(path), c.fileAfter);
+        if (c.closed) {
+            EXPECT_EQ(titles(*delegate), QStringList{QStringLiteral("keep.md")});
+            EXPECT_EQ(selectedTitle(*delegate), QStringLiteral("keep.md"));
+        } else {
+            EXPECT_EQ(titles(*delegate), (QStringList{QStringLiteral("keep.md"), QStringLiteral("note.md")}));
+            EXPECT_EQ(selectedTitle(*delegate), QStringLiteral("note.md"));
+            EXPECT_TRUE(delegate->selectedSession()->hasUnsavedChanges);
+            EXPECT_EQ(delegate->selectedSession()->markdown, QStringLiteral("# note.md\nmore"));
+            EXPECT_EQ(delegate->window()->windowTitle(), QStringLiteral("note.md — Edited"));
+        }
+    }
+}
+
+TEST(ClosingTabs, AFailedSaveKeepsTheTabModified)
+{
+    auto delegate = launchedWith({QStringLiteral("gone/note.md")});
+    typeIntoSource(*delegate, QStringLiteral("more"));
+    // The document's folder disappears before the save.
+    ASSERT_TRUE(QDir(QDir(TestSupport::scratchHome()).filePath(QStringLiteral("gone"))).removeRecursively());
+    AlertCatcher alerts({QStringLiteral("Save")});
+    delegate->closeCurrentTab();
+    ASSERT_EQ(alerts.texts().size(), 2);
+    EXPECT_EQ(alerts.texts()[1], QStringLiteral("Could not save “note.md”"));
+    EXPECT_FALSE(alerts.informativeTexts()[1].isEmpty());
+    EXPECT_EQ(titles(*delegate), QStringList{QStringLiteral("note.md")});
+    EXPECT_TRUE(delegate->selectedSession()->hasUnsavedChanges);
+    EXPECT_TRUE(delegate->tabBar()->tabs().front().isModified);
+}
+
+} // namespace
