@@ -29,6 +29,7 @@ const Group groups[] = {
     {"testRendererUsesTheme", SelfTest::testRendererUsesTheme},
     {"testRendererRegressions", SelfTest::testRendererRegressions},
     {"testReadme", SelfTest::testReadme},
+    {"testDocumentOpeningAndNavigation", SelfTest::testDocumentOpeningAndNavigation},
     {"testEmojiShortcodes", SelfTest::testEmojiShortcodes},
     {"testMinimapModel", SelfTest::testMinimapModel},
     {"testScrollSync", SelfTest::testScrollSync},
@@ -42,42 +43,37 @@ const Group groups[] = {
     {"testMinimapGrip", SelfTest::testMinimapGrip},
     {"testZoomControl", SelfTest::testZoomControl},
     {"testDirectoryPanel", SelfTest::testDirectoryPanel},
+    {"testEditingAndSaving", SelfTest::testEditingAndSaving},
     {"testPDFExport", SelfTest::testPDFExport},
     {"testSyntaxHighlighting", SelfTest::testSyntaxHighlighting},
 };
 
-// Every heading of the report, in order; the two marked optional may be missing
-// from a build that does not hold their groups yet.
-struct Heading {
-    const char* text;
-    bool optional;
-};
-
-const Heading headings[] = {
-    {"Color parsing (RGBA hex)", false},
-    {"Theme parsing", false},
-    {"Custom text contrast", false},
-    {"Fuzzy matcher", false},
-    {"Renderer applies the theme palette", false},
-    {"Renderer release regressions", false},
-    {"README sample and large document", false},
-    {"Document opening and navigation", true},
-    {"Emoji shortcodes", false},
-    {"Minimap model", false},
-    {"Source / preview map", false},
-    {"Source styling", false},
-    {"Command palette", false},
-    {"Heading sidebar layout", false},
-    {"Tab bar", false},
-    {"Status bar", false},
-    {"Pane controls", false},
-    {"Document divider", false},
-    {"Minimap grip", false},
-    {"Zoom control", false},
-    {"Directory panel", false},
-    {"Folder listing actions", false},
-    {"Editing and saving", true},
-    {"Syntax highlighting", false},
+// Every heading of the report, in order.
+const char* const headings[] = {
+    "Color parsing (RGBA hex)",
+    "Theme parsing",
+    "Custom text contrast",
+    "Fuzzy matcher",
+    "Renderer applies the theme palette",
+    "Renderer release regressions",
+    "README sample and large document",
+    "Document opening and navigation",
+    "Emoji shortcodes",
+    "Minimap model",
+    "Source / preview map",
+    "Source styling",
+    "Command palette",
+    "Heading sidebar layout",
+    "Tab bar",
+    "Status bar",
+    "Pane controls",
+    "Document divider",
+    "Minimap grip",
+    "Zoom control",
+    "Directory panel",
+    "Folder listing actions",
+    "Editing and saving",
+    "Syntax highlighting",
 };
 
 // The file's sections: the lines under each "[name]", comments left out.
@@ -180,12 +176,10 @@ TEST(ReportLinesRun, TheApplicationPrintsTheGroupsInTableOrderAndCountsEveryChec
     EXPECT_EQ(lines.constLast(), QStringLiteral("PASS \u2014 ") + QString::number(checks) + QStringLiteral(" checks"));
 
     qsizetype at = 0;
-    for (const Heading& heading : headings) {
-        const QString text = QString::fromUtf8(heading.text);
-        if (at < printed.size() && printed[at] == text)
-            ++at;
-        else
-            EXPECT_TRUE(heading.optional) << "missing or out of order: " << heading.text;
+    for (const char* heading : headings) {
+        ASSERT_LT(at, printed.size()) << "missing: " << heading;
+        EXPECT_EQ(printed[at], QString::fromUtf8(heading)) << "missing or out of order";
+        ++at;
     }
     EXPECT_EQ(at, printed.size()) << "unexpected heading: " << printed.value(at).toStdString();
 }
