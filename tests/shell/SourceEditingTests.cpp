@@ -7,7 +7,9 @@
 #include "views/StatusBarView.h"
 #include "views/TabBarView.h"
 
+#include <QClipboard>
 #include <QLabel>
+#include <QMimeData>
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -255,3 +257,20 @@ TEST(SourceEditing, ADocumentDeletedWhileShownLeavesTheViewAnEmptyDocument)
 }
 
 } // namespace
+
+// Pasted or dropped content enters the source as its characters only: formatting
+// and pictures from another program never reach the document's text.
+TEST(SourceEditing, PastedRichTextArrivesAsPlainCharacters)
+{
+    const QString path = writeDocument(QStringLiteral("pasted.md"), "# Pasted\n");
+    auto delegate = launched({path});
+    delegate->setMode(ReaderMode::source);
+    caretToEnd(*delegate);
+    auto* rich = new QMimeData; // the clipboard takes it over
+    rich->setHtml(QStringLiteral("<b>bold</b> <img src=\"data:image/png;base64,iVBORw0KGgo=\"> words"));
+    rich->setText(QStringLiteral("bold words"));
+    QApplication::clipboard()->setMimeData(rich);
+    delegate->sourceTextView()->paste();
+    EXPECT_EQ(sourceText(*delegate), QStringLiteral("# Pasted\nbold words"));
+    EXPECT_EQ(selected(*delegate).markdown, QStringLiteral("# Pasted\nbold words"));
+}

@@ -173,7 +173,10 @@ QWidget* AppDelegate::buildDocumentColumn()
     m_mainScroll = new DocumentScrollView;
     m_textView = makeReaderTextView(false);
     m_sourceTextView = makeReaderTextView(true);
-    m_sourceTextView->setAcceptRichText(true);
+    // The source's colours are layout formats, so it needs no rich text of its own;
+    // pastes and drops bring characters only (a pasted picture would otherwise put
+    // U+FFFC into the document's text).
+    m_sourceTextView->setAcceptRichText(false);
     m_sourceTextView->setFont(m_editorFont.toQFont());
     m_minimap = new MinimapView;
     m_minimapGrip = new MinimapGrip;
