@@ -64,12 +64,16 @@ enum class ReaderMode { source = 0, preview = 1 };
 // palette, settings window). Its operations are spread over one source file per
 // concern: start-up (AppDelegateLaunch.cpp), the window and its view tree
 // (AppDelegateWindow.cpp, AppDelegateWiring.cpp), documents and tabs
-// (AppDelegateDocuments.cpp), rendering (AppDelegateRender.cpp), panes
-// (AppDelegatePanes.cpp), the minimap (AppDelegateMinimap.cpp), navigation
-// (AppDelegateNavigation.cpp), theme and options (AppDelegateTheme.cpp) and the
-// menu (AppDelegateMenu.cpp). Views hold no document state: they show what the
-// shell sets and report through their callbacks, which hold the shell weakly.
-// Main thread only.
+// (AppDelegateDocuments.cpp), rendering (AppDelegateRender.cpp), closing and
+// quitting (AppDelegateClosing.cpp), saving (AppDelegateSaving.cpp), PDF export
+// (AppDelegateExport.cpp), panes (AppDelegatePanes.cpp), dividers and sizes
+// (AppDelegateLayout.cpp), distraction-free mode (AppDelegateDistractionFree.cpp),
+// the minimap (AppDelegateMinimap.cpp), navigation and zoom
+// (AppDelegateNavigation.cpp), links (AppDelegateLinks.cpp), theme and options
+// (AppDelegateTheme.cpp), the menu (AppDelegateMenu.cpp), the command list
+// (AppDelegateCommands.cpp) and the About panel (AppDelegateAbout.cpp). Views
+// hold no document state: they show what the shell sets and report through their
+// callbacks, which hold the shell weakly. Main thread only.
 class AppDelegate final : public QObject {
 public:
     // One open document, shown as one tab.
