@@ -14,6 +14,7 @@
 #include "views/StatusBarView.h"
 #include "views/TabBarView.h"
 #include "views/ThemeCardView.h"
+#include "views/ZoomControlBar.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -27,6 +28,7 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 
 #include <cmath>
 
@@ -207,6 +209,7 @@ void NewUserPath::switchesTheLayouts()
         steps[i].action();
         settle();
         expectLayout(steps[i].shown);
+        keepSnapshot(d, QStringLiteral("04-layout-%1").arg(i));
         if (stored[i][0]) {
             m_stored[SettingsKeys::splitPaneVisible] = *stored[i][0];
             m_stored[SettingsKeys::previewPaneVisible] = *stored[i][1];
@@ -239,11 +242,13 @@ void NewUserPath::runsCommandsFromThePalette()
     run(QStringLiteral("minimap"), QStringLiteral("Toggle Minimap"));
     EXPECT_FALSE(d.minimapVisible());
     EXPECT_TRUE(d.minimap()->isHidden());
+    EXPECT_FALSE(d.minimapButton()->isChecked());
     m_stored[SettingsKeys::minimapVisible] = false;
     expectNothingLost("Toggle Minimap");
 
     run(QStringLiteral("zoom in"), QStringLiteral("Zoom In"));
     EXPECT_EQ(d.fontSize(), 16);
+    EXPECT_EQ(d.statusBar()->zoomControl()->fontSize(), 16);
     m_stored[SettingsKeys::fontSize] = 16.0;
     expectNothingLost("Zoom In");
 
@@ -261,6 +266,9 @@ void NewUserPath::runsCommandsFromThePalette()
     const int maximum = d.textView()->verticalScrollBar()->maximum();
     EXPECT_GT(mainOffset(d), 0);
     EXPECT_NEAR(mainOffset(d), std::min(*target, static_cast<double>(maximum)), 1.0);
+    // The reading position follows the jump.
+    settle();
+    EXPECT_NE(d.statusBar()->positionLabel()->text(), StatusBarView::positionText(1, lines, 0));
     expectNothingLost("Go to Line");
 }
 
@@ -375,13 +383,20 @@ void NewUserPath::exportsAPDF()
 TEST_F(NewUserPath, FromTheFirstLaunchToQuit)
 {
     ASSERT_NO_FATAL_FAILURE(startsWithTheGuide());
+    keepSnapshot(delegate(), QStringLiteral("01-guide"));
     ASSERT_NO_FATAL_FAILURE(opensADocumentFromTheCommandLine());
+    keepSnapshot(delegate(), QStringLiteral("02-opened"));
     ASSERT_NO_FATAL_FAILURE(typesIntoTheSource());
+    keepSnapshot(delegate(), QStringLiteral("03-typed"));
     ASSERT_NO_FATAL_FAILURE(switchesTheLayouts());
     ASSERT_NO_FATAL_FAILURE(runsCommandsFromThePalette());
+    keepSnapshot(delegate(), QStringLiteral("05-commands"));
     ASSERT_NO_FATAL_FAILURE(changesTheTheme());
+    keepSnapshot(delegate(), QStringLiteral("06-theme"));
     ASSERT_NO_FATAL_FAILURE(importsATheme());
+    keepSnapshot(delegate(), QStringLiteral("07-imported"));
     ASSERT_NO_FATAL_FAILURE(exportsAPDF());
     ASSERT_NO_FATAL_FAILURE(closesTheTabWithUnsavedChanges());
+    keepSnapshot(delegate(), QStringLiteral("09-closed"));
     ASSERT_NO_FATAL_FAILURE(quitsWithUnsavedChanges());
 }

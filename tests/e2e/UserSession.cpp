@@ -221,6 +221,15 @@ QByteArray fileBytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+void keepSnapshot(const AppDelegate& delegate, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("BORVANE_SNAPSHOT_DIR");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    delegate.window()->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}
+
 bool waitUntil(const std::function<bool()>& done, int timeoutMs)
 {
     return QTest::qWaitFor(done, timeoutMs);

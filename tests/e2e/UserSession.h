@@ -100,6 +100,9 @@ QString selectedTabTitle(const AppDelegate& delegate);
 // The file's bytes; empty when it cannot be read.
 QByteArray fileBytes(const QString& path);
 
+// With BORVANE_SNAPSHOT_DIR set, keeps a picture of the window there as `name`.png.
+void keepSnapshot(const AppDelegate& delegate, const QString& name);
+
 // Runs the event loop until `done` holds or `timeoutMs` passed; whether it held.
 bool waitUntil(const std::function<bool()>& done, int timeoutMs = 10000);
 // Lets deferred steps and layouts run.
