@@ -1,0 +1,244 @@
+#include "UserSession.h"
+
+#include "platform/SettingsStore.h"
+#include "shell/GoToLinePrompt.h"
+#include "shell/ReaderTextView.h"
+#include "shell/ReaderWindow.h"
+#include "views/TabBarView.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTextDocument>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace BorvaneMarkdown::EndToEnd {
+
+UserAnswers::UserAnswers()
+{
+    m_timer.setInterval(10);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { answerModal(); });
+    m_timer.start();
+}
+
+std::vector<DialogSeen> UserAnswers::takeSeen()
+{
+    EXPECT_TRUE(m_answers.isEmpty()) << "answers never asked for: " << m_answers.join(", ").toStdString();
+    m_answers.clear();
+    return std::exchange(m_seen, {});
+}
+
+QString UserAnswers::nextAnswer(bool& scripted)
+{
+    scripted = !m_answers.isEmpty();
+    return scripted ? m_answers.takeFirst() : QString();
+}
+
+void UserAnswers::answerModal()
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible())
+        return;
+    if (auto* box = qobject_cast<QMessageBox*>(modal))
+        answerAlert(box);
+    else if (auto* panel = qobject_cast<QFileDialog*>(modal))
+        answerFileDialog(panel);
+    else if (auto* prompt = dynamic_cast<GoToLinePrompt*>(modal))
+        answerGoToLine(prompt);
+    else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+        m_seen.push_back({DialogSeen::Kind::other, dialog->windowTitle(), {}, {}, {}});
+        dialog->reject();
+    }
+}
+
+void UserAnswers::answerAlert(QMessageBox* box)
+{
+    DialogSeen seen{DialogSeen::Kind::alert, box->text(), box->informativeText(), {}, {}};
+    QList<QAbstractButton*> shown = box->buttons();
+    std::sort(shown.begin(), shown.end(), [](QAbstractButton* a, QAbstractButton* b) {
+        return a->mapToGlobal(QPoint()).x() < b->mapToGlobal(QPoint()).x();
+    });
+    for (QAbstractButton* button : shown)
+        seen.buttons.append(button->text());
+    m_seen.push_back(seen);
+    bool scripted = false;
+    const QString wanted = nextAnswer(scripted);
+    for (QAbstractButton* button : shown) {
+        if (scripted && button->text() == wanted) {
+            button->click();
+            return;
+        }
+    }
+    // Not the answer the script expected (or none): the user backs out.
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(box, &escape);
+}
+
+void UserAnswers::answerFileDialog(QFileDialog* panel)
+{
+    DialogSeen seen{DialogSeen::Kind::fileDialog, panel->windowTitle(), {}, {}, {}};
+    if (auto* message = panel->findChild<QLabel*>(QStringLiteral("savePanelMessage"));
+        message && message->isVisibleTo(panel))
+        seen.informativeText = message->text();
+    if (auto* field = panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        seen.proposedName = field->text();
+    m_seen.push_back(seen);
+    bool scripted = false;
+    const QString path = nextAnswer(scripted);
+    if (path.isEmpty()) {
+        panel->reject();
+        return;
+    }
+    panel->setDirectory(QFileInfo(path).absolutePath());
+    panel->selectFile(QFileInfo(path).fileName());
+    // What the dialog's own Open or Save button runs (QFileDialog keeps accept() protected).
+    QMetaObject::invokeMethod(panel, "accept", Qt::DirectConnection);
+}
+
+void UserAnswers::answerGoToLine(GoToLinePrompt* prompt)
+{
+    m_seen.push_back({DialogSeen::Kind::goToLine, prompt->messageLabel()->text(), prompt->informativeLabel()->text(),
+        {prompt->goButton()->text(), prompt->cancelButton()->text()}, {}});
+    bool scripted = false;
+    const QString typed = nextAnswer(scripted);
+    if (!scripted) {
+        prompt->cancelButton()->click();
+        return;
+    }
+    QTest::keyClicks(prompt->field(), typed);
+    prompt->goButton()->click();
+}
+
+QAction* menuItem(const AppDelegate& delegate, const QString& menu, const QString& title)
+{
+    for (QAction* top : delegate.window()->menuBar()->actions()) {
+        if (top->text() != menu || !top->menu())
+            continue;
+        for (QAction* item : top->menu()->actions()) {
+            if (item->text() == title)
+                return item;
+            if (item->menu()) {
+                for (QAction* nested : item->menu()->actions()) {
+                    if (nested->text() == title)
+                        return nested;
+                }
+            }
+        }
+    }
+    return nullptr;
+}
+
+void choose(const AppDelegate& delegate, const QString& menu, const QString& title)
+{
+    QAction* item = menuItem(delegate, menu, title);
+    ASSERT_NE(item, nullptr) << "no item " << title.toStdString() << " in " << menu.toStdString();
+    ASSERT_TRUE(item->isEnabled() && item->isVisible()) << title.toStdString();
+    item->trigger();
+}
+
+QStringList themeMenuTitles(const AppDelegate& delegate)
+{
+    QStringList titles;
+    if (QMenu* menu = delegate.themeMenu()) {
+        for (const QAction* item : menu->actions())
+            titles.append(item->isSeparator() ? QStringLiteral("-") : item->text());
+    }
+    return titles;
+}
+
+QStringList checkedThemeMenuTitles(const AppDelegate& delegate)
+{
+    QStringList titles;
+    if (QMenu* menu = delegate.themeMenu()) {
+        for (const QAction* item : menu->actions()) {
+            if (item->isChecked())
+                titles.append(item->text());
+        }
+    }
+    return titles;
+}
+
+QJsonObject settingsOnDisk()
+{
+    return QJsonDocument::fromJson(fileBytes(SettingsStore::filePath())).object();
+}
+
+namespace {
+QString withLineFeeds(QString text)
+{
+    text.replace(QChar::ParagraphSeparator, u'\n');
+    return text;
+}
+} // namespace
+
+QString previewText(const AppDelegate& delegate)
+{
+    return withLineFeeds(delegate.textView()->document()->toRawText());
+}
+
+QString sourceText(const AppDelegate& delegate)
+{
+    return withLineFeeds(delegate.sourceTextView()->document()->toRawText());
+}
+
+QStringList tabBarTitles(const AppDelegate& delegate)
+{
+    QStringList titles;
+    for (const ReaderTab& tab : delegate.tabBar()->tabs())
+        titles.append(tab.title + (tab.isModified ? QStringLiteral("*") : QString()));
+    return titles;
+}
+
+QString selectedTabTitle(const AppDelegate& delegate)
+{
+    const std::optional<QUuid>& id = delegate.tabBar()->selectedID();
+    for (const ReaderTab& tab : delegate.tabBar()->tabs()) {
+        if (id && tab.id == *id)
+            return tab.title;
+    }
+    return QString();
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void keepSnapshot(const AppDelegate& delegate, const QString& name)
+{
+    const QString folder = qEnvironmentVariable("BORVANE_SNAPSHOT_DIR");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    delegate.window()->grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}
+
+bool waitUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    return QTest::qWaitFor(done, timeoutMs);
+}
+
+void settle()
+{
+    for (int round = 0; round < 5; ++round)
+        QApplication::processEvents();
+}
+
+} // namespace BorvaneMarkdown::EndToEnd
