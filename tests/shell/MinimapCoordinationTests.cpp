@@ -1,4 +1,5 @@
 #include "NavigationFixtures.h"
+#include "PaneFixtures.h"
 
 #include "platform/DocumentGeometry.h"
 #include "platform/Icons.h"
@@ -22,6 +23,7 @@
 using namespace BorvaneMarkdown;
 using namespace BorvaneMarkdown::ShellFixtures;
 using namespace BorvaneMarkdown::NavigationFixtures;
+using namespace BorvaneMarkdown::PaneFixtures;
 
 namespace {
 
@@ -118,6 +120,30 @@ TEST(MinimapCoordination, TheWidthIsClampedAndSmallChangesAreIgnored)
     EXPECT_EQ(delegate->minimapWidth(), 0);
     delegate->setMinimapVisible(true);
     EXPECT_EQ(delegate->minimapWidth(), 200);
+}
+
+TEST(MinimapCoordination, AWiderStripPlacesTheSplitsDividerInTheNarrowerSplit)
+{
+    auto delegate = launchedWith("# Split\n\nText.\n");
+    delegate->toggleSidebar();
+    resizeWindow(*delegate, 1000);
+    delegate->togglePane(ReaderPane::split);
+    settle();
+    QSplitter* split = delegate->documentSplit();
+    const int before = split->width();
+    dragHandle(split, 1, before - 170);
+    ASSERT_EQ(delegate->sourcePaneWidth(), before - 170);
+
+    // The strip's extra width comes out of the split at once, and the divider is
+    // placed in the narrower split: the preview keeps its 160 points.
+    delegate->setMinimapWidth(delegate->minimapStripWidth() + 200);
+    const int after = split->width();
+    EXPECT_EQ(after, before - 200);
+    EXPECT_EQ(delegate->sourcePaneWidth(), after - 160);
+    EXPECT_EQ(split->sizes().value(0), after - 160);
+    settle();
+    EXPECT_EQ(split->sizes().value(0), after - 160);
+    EXPECT_EQ(delegate->sourcePaneWidth(), after - 160);
 }
 
 // The band marks the line whose top the view's visible part starts at, in the

@@ -10,6 +10,7 @@
 #include "views/MinimapGrip.h"
 #include "views/MinimapView.h"
 
+#include <QSplitter>
 #include <QTimer>
 #include <QToolButton>
 
@@ -60,7 +61,13 @@ void AppDelegate::setMinimapWidth(double width)
     m_minimapGrip->setMinimapWidth(clamped);
     m_minimapWidth.setConstant(m_minimap->isHidden() ? 0 : clamped);
     SettingsStore::setValue(SettingsKeys::minimapStripWidth, clamped);
-    // The strip's width comes out of the document area, so the split's divider is placed again.
+    // The strip's width comes out of the document area: the split takes its new width
+    // now (the toolkit's re-spreading of its panes is not the user's choice), then its
+    // divider is placed again in that width.
+    m_adjustingDocumentSplit = true;
+    layOutDocumentAreaNow();
+    m_documentSplit->refresh();
+    m_adjustingDocumentSplit = false;
     if (m_previewScroll->isVisible())
         positionDocumentDivider();
 }
