@@ -16,6 +16,7 @@
 #include "views/MinimapView.h"
 #include "views/PaneControls.h"
 #include "views/Preferences.h"
+#include "views/ThemeCardView.h"
 #include "views/SegmentedControl.h"
 #include "views/StatusBarView.h"
 #include "views/TabBarView.h"
@@ -387,6 +388,41 @@ TEST(Preferences, IsMadeOnceAndAsksForTheSelectedDocument)
     while (!delegate->sessions().empty())
         delegate->closeSession(delegate->sessions().front().id);
     EXPECT_EQ(controller->previewProvider(), std::nullopt);
+}
+
+// With no document open the window still follows a theme chosen from the menu, and
+// the sample stops showing the closed document.
+TEST(Preferences, FollowTheThemeMenuWithNoDocumentOpen)
+{
+    const QString path = writeDocument(QStringLiteral("closing.md"), "# Closing soon\n");
+    auto delegate = launched({path});
+    delegate->showPreferences();
+    PreferencesWindowController* controller = delegate->prefsController();
+    ASSERT_NE(controller, nullptr);
+    while (!delegate->sessions().empty())
+        delegate->closeSession(delegate->sessions().front().id);
+    EXPECT_FALSE(controller->previewTextView()->toPlainText().contains(QStringLiteral("Closing soon")));
+
+    const auto markedCards = [controller] {
+        QStringList marked;
+        for (const ThemeCardView* card : controller->themeCards()) {
+            if (card->isSelected())
+                marked.append(card->theme().id);
+        }
+        return marked;
+    };
+    const QStringList before = markedCards();
+
+    delegate->themeMenu()->actions().at(3)->trigger(); // Dusk
+    settle();
+    ThemeManager& themes = ThemeManager::shared();
+    ASSERT_TRUE(themes.selectedTheme());
+    EXPECT_EQ(themes.selectedTheme()->id, QStringLiteral("dusk"));
+    // The cards mark the theme in effect: the choice, or its pair for the appearance.
+    const QString inEffect
+        = ThemeManager::resolvedTheme(themes.selectedTheme(), themes.themes(), themes.effectiveAppearance()).id;
+    EXPECT_NE(QStringList{inEffect}, before);
+    EXPECT_EQ(markedCards(), QStringList{inEffect});
 }
 
 TEST(Preferences, TheSampleProviderHoldsTheShellWeakly)

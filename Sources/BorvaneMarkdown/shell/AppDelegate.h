@@ -552,6 +552,8 @@ private:
     // Shows `alert` as a warning naming `fileName` in curly quotes, after `prefix`.
     void showFileAlert(const QString& prefix, const QString& fileName, const QString& informativeText);
     void renderEmptyState();
+    // The settings window's cards and controls from the current state, once it exists.
+    void refreshPreferences();
     // The selected document, for changing it; null without one.
     DocumentSession* mutableSelectedSession();
     // Swaps `session`'s source document into the source view (after keeping the

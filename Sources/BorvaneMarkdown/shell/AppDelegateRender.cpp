@@ -43,10 +43,7 @@ void AppDelegate::render()
     m_window->setWindowFilePath(session->url ? session->url->toLocalFile() : QString());
     updateStatusBar();
     m_statusBar->setFontSize(m_fontSize);
-    if (m_prefsController) {
-        m_prefsController->rebuildThemeCards();
-        m_prefsController->loadCurrent();
-    }
+    refreshPreferences();
     // After the layout pass that the new texts cause; a timer owned by the shell
     // does not fire once the shell is gone.
     QTimer::singleShot(0, this, [this] {
@@ -82,6 +79,17 @@ void AppDelegate::renderEmptyState()
     m_tabBar->setSelectedID(std::nullopt);
     m_window->setWindowTitle(QStringLiteral("Borvane Markdown"));
     m_window->setWindowFilePath(QString());
+    // Without a document the settings window still shows the theme just chosen and
+    // its own sample, not the closed document's.
+    refreshPreferences();
+}
+
+void AppDelegate::refreshPreferences()
+{
+    if (!m_prefsController)
+        return;
+    m_prefsController->rebuildThemeCards();
+    m_prefsController->loadCurrent();
 }
 
 void AppDelegate::renderPreview(bool keepingScroll)
