@@ -207,6 +207,9 @@ TEST(DocumentOpening, EveryNewDocumentStartsInTheDefaultView)
         {"preview", QStringLiteral("preview"), ReaderMode::preview},
         {"another case", QStringLiteral("Source"), ReaderMode::preview},
         {"not a text", 0, ReaderMode::preview},
+        // Values that only convert to the word are not the text "source".
+        {"a list holding the word", QStringList{QStringLiteral("source")}, ReaderMode::preview},
+        {"bytes spelling the word", QByteArray("source"), ReaderMode::preview},
         {"missing", QVariant(), ReaderMode::preview},
     };
     auto delegate = launched();

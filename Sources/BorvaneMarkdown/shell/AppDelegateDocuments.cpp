@@ -119,7 +119,9 @@ bool AppDelegate::openDocument(const QUrl& url)
     m_selectedSessionID = m_sessions.back().id;
     refreshTabBar();
 
-    const bool sourceFirst = SettingsStore::value(SettingsKeys::defaultView).toString() == u"source";
+    // Only the text "source" itself: a list or bytes that merely convert to it do not count.
+    const QVariant defaultView = SettingsStore::value(SettingsKeys::defaultView);
+    const bool sourceFirst = defaultView.typeId() == QMetaType::QString && defaultView.toString() == u"source";
     setMode(sourceFirst ? ReaderMode::source : ReaderMode::preview);
     render();
     // A new document starts at its top, whatever offset the previous one had.
