@@ -9,6 +9,7 @@
 
 #include <QScrollBar>
 #include <QTextDocument>
+#include <QWindow>
 
 using namespace BorvaneMarkdown;
 using namespace BorvaneMarkdown::ShellFixtures;
@@ -332,6 +333,20 @@ TEST(DocumentOpening, SwitchingTabsKeepsTheModeAndSetsTheTitle)
     // An id that names no tab changes nothing.
     delegate->selectSession(QUuid::createUuid());
     EXPECT_EQ(delegate->selectedSessionID(), second);
+}
+
+TEST(DocumentOpening, TheTitleBarShowsTheFileNameAsWritten)
+{
+    // Qt takes "[*]" in a window title for the place of its modified mark.
+    const QString path = writeDocument(QStringLiteral("draft[*].md"), "# Draft\n");
+    auto delegate = launched({path});
+    QWindow* shown = delegate->window()->windowHandle();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->title(), QStringLiteral("draft[*].md"));
+    delegate->setMode(ReaderMode::source);
+    caretToEnd(*delegate);
+    type(*delegate, QStringLiteral("x"));
+    EXPECT_EQ(shown->title(), QStringLiteral("draft[*].md — Edited"));
 }
 
 TEST(DocumentOpening, SwitchingTabsKeepsThePreviewsOffsetInPoints)

@@ -225,8 +225,11 @@ void AppDelegate::updateWindowTitle()
         m_window->setWindowTitle(QStringLiteral("Borvane Markdown"));
         return;
     }
-    m_window->setWindowTitle(
-        session->hasUnsavedChanges ? session->title + QStringLiteral(" — Edited") : session->title);
+    // Qt reads "[*]" in a title as the place of its modified mark and drops it;
+    // doubled, it shows as written.
+    QString title = session->title;
+    title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    m_window->setWindowTitle(session->hasUnsavedChanges ? title + QStringLiteral(" — Edited") : title);
 }
 
 void AppDelegate::showFileAlert(const QString& prefix, const QString& fileName, const QString& informativeText)
