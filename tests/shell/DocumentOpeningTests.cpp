@@ -4,10 +4,14 @@
 #include "platform/SettingsStore.h"
 #include "shell/DocumentScrollView.h"
 #include "shell/ReaderWindow.h"
+#include "platform/Font.h"
 #include "views/SegmentedControl.h"
+#include "views/StatusBarView.h"
 #include "views/TabBarView.h"
 
+#include <QLabel>
 #include <QScrollBar>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QWindow>
 
@@ -376,6 +380,14 @@ TEST(DocumentOpening, WithNoDocumentTheWindowShowsTheEmptyState)
     EXPECT_EQ(delegate->tabBar()->selectedID(), std::nullopt);
     EXPECT_EQ(delegate->window()->windowTitle(), QStringLiteral("Borvane Markdown"));
     EXPECT_EQ(delegate->window()->windowFilePath(), QString());
+    // The hint is in the 15-point system font, in the text colour at 60%.
+    const QTextCharFormat hint = QTextCursor(delegate->textView()->document()).charFormat();
+    EXPECT_EQ(hint.font().pointSizeF(), Units::qtPointSize(15));
+    EXPECT_EQ(hint.foreground().color(), delegate->palette().text.withAlpha(0.6).toQColor());
+    // The guide's numbers are gone from the status bar.
+    EXPECT_EQ(delegate->statusBar()->statsLabel()->text(),
+        QStringLiteral("0 words · 0 characters · 0 lines · < 1 min read"));
+    EXPECT_EQ(delegate->statusBar()->positionLabel()->text(), QStringLiteral("Ln 0/0 · 0%"));
 
     // What is typed now would belong to no document: the source takes none of it.
     delegate->setMode(ReaderMode::source);
