@@ -4,11 +4,16 @@
 #include "platform/SettingsStore.h"
 #include "shell/DocumentScrollView.h"
 #include "shell/ReaderWindow.h"
+#include "platform/Font.h"
 #include "views/SegmentedControl.h"
+#include "views/StatusBarView.h"
 #include "views/TabBarView.h"
 
+#include <QLabel>
 #include <QScrollBar>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QWindow>
 
 using namespace BorvaneMarkdown;
 using namespace BorvaneMarkdown::ShellFixtures;
@@ -207,6 +212,9 @@ TEST(DocumentOpening, EveryNewDocumentStartsInTheDefaultView)
         {"preview", QStringLiteral("preview"), ReaderMode::preview},
         {"another case", QStringLiteral("Source"), ReaderMode::preview},
         {"not a text", 0, ReaderMode::preview},
+        // Values that only convert to the word are not the text "source".
+        {"a list holding the word", QStringList{QStringLiteral("source")}, ReaderMode::preview},
+        {"bytes spelling the word", QByteArray("source"), ReaderMode::preview},
         {"missing", QVariant(), ReaderMode::preview},
     };
     auto delegate = launched();
@@ -331,6 +339,20 @@ TEST(DocumentOpening, SwitchingTabsKeepsTheModeAndSetsTheTitle)
     EXPECT_EQ(delegate->selectedSessionID(), second);
 }
 
+TEST(DocumentOpening, TheTitleBarShowsTheFileNameAsWritten)
+{
+    // Qt takes "[*]" in a window title for the place of its modified mark.
+    const QString path = writeDocument(QStringLiteral("draft[*].md"), "# Draft\n");
+    auto delegate = launched({path});
+    QWindow* shown = delegate->window()->windowHandle();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->title(), QStringLiteral("draft[*].md"));
+    delegate->setMode(ReaderMode::source);
+    caretToEnd(*delegate);
+    type(*delegate, QStringLiteral("x"));
+    EXPECT_EQ(shown->title(), QStringLiteral("draft[*].md — Edited"));
+}
+
 TEST(DocumentOpening, SwitchingTabsKeepsThePreviewsOffsetInPoints)
 {
     const QString one = writeDocument(QStringLiteral("one.md"), longDocument("One"));
@@ -358,6 +380,14 @@ TEST(DocumentOpening, WithNoDocumentTheWindowShowsTheEmptyState)
     EXPECT_EQ(delegate->tabBar()->selectedID(), std::nullopt);
     EXPECT_EQ(delegate->window()->windowTitle(), QStringLiteral("Borvane Markdown"));
     EXPECT_EQ(delegate->window()->windowFilePath(), QString());
+    // The hint is in the 15-point system font, in the text colour at 60%.
+    const QTextCharFormat hint = QTextCursor(delegate->textView()->document()).charFormat();
+    EXPECT_EQ(hint.font().pointSizeF(), Units::qtPointSize(15));
+    EXPECT_EQ(hint.foreground().color(), delegate->palette().text.withAlpha(0.6).toQColor());
+    // The guide's numbers are gone from the status bar.
+    EXPECT_EQ(delegate->statusBar()->statsLabel()->text(),
+        QStringLiteral("0 words · 0 characters · 0 lines · < 1 min read"));
+    EXPECT_EQ(delegate->statusBar()->positionLabel()->text(), QStringLiteral("Ln 0/0 · 0%"));
 
     // What is typed now would belong to no document: the source takes none of it.
     delegate->setMode(ReaderMode::source);

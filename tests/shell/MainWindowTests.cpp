@@ -134,6 +134,80 @@ TEST(MainWindow, ListsNoRememberedFolderThatIsGone)
     EXPECT_FALSE(delegate->directoryPanel()->directory());
 }
 
+// Answers the folder chooser while it lives with `folder`, or cancels it when
+// `folder` is empty; keeps how the chooser was set up.
+class FolderChooserAnswer {
+public:
+    explicit FolderChooserAnswer(QString folder)
+        : m_folder(std::move(folder))
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto* panel = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!panel)
+                return;
+            ++shown;
+            native = !panel->testOption(QFileDialog::DontUseNativeDialog);
+            fileMode = panel->fileMode();
+            prompt = panel->labelText(QFileDialog::Accept);
+            message = panel->windowTitle();
+            if (m_folder.isEmpty()) {
+                panel->reject();
+                return;
+            }
+            panel->setDirectory(QFileInfo(m_folder).absolutePath());
+            panel->selectFile(QFileInfo(m_folder).fileName());
+            QMetaObject::invokeMethod(panel, "accept", Qt::DirectConnection);
+        });
+        m_timer.start();
+    }
+    int shown = 0;
+    bool native = true;
+    QFileDialog::FileMode fileMode = QFileDialog::AnyFile;
+    QString prompt;
+    QString message;
+
+private:
+    QTimer m_timer;
+    QString m_folder;
+};
+
+TEST(MainWindow, TheFolderChooserListsRemembersAndStoresTheChosenFolder)
+{
+    const QString folder = QDir(TestSupport::scratchHome()).filePath(QStringLiteral("chosen"));
+    writeDocument(QStringLiteral("chosen/note.md"), "note\n");
+    auto delegate = launched();
+    {
+        FolderChooserAnswer answer(folder);
+        delegate->directoryPanel()->onChooseDirectory();
+        ASSERT_EQ(answer.shown, 1);
+        // Qt's own dialog, which takes the prompt and which a test can answer.
+        EXPECT_FALSE(answer.native);
+        EXPECT_EQ(answer.fileMode, QFileDialog::Directory);
+        EXPECT_EQ(answer.prompt, QStringLiteral("Read Folder"));
+        EXPECT_EQ(answer.message, QStringLiteral("Choose the folder to list beside the document."));
+    }
+    EXPECT_EQ(SettingsStore::value(SettingsKeys::currentDirectory).toString(), folder);
+    ASSERT_TRUE(delegate->directoryPanel()->directory());
+    EXPECT_EQ(delegate->directoryPanel()->directory()->toLocalFile(), folder);
+    EXPECT_EQ(delegate->directoryPanel()->entryNames(), QStringList{QStringLiteral("note.md")});
+    const QList<QUrl> recent = DirectoryPanel::recentDirectories();
+    ASSERT_FALSE(recent.isEmpty());
+    EXPECT_EQ(QDir::cleanPath(recent.front().toLocalFile()), folder);
+    EXPECT_FALSE(delegate->directoryVisible()) << "the chooser leaves the pane as it is";
+}
+
+TEST(MainWindow, ACancelledFolderChooserChangesNothing)
+{
+    auto delegate = launched();
+    FolderChooserAnswer answer{QString()};
+    delegate->chooseDirectory();
+    EXPECT_EQ(answer.shown, 1);
+    EXPECT_FALSE(SettingsStore::contains(SettingsKeys::currentDirectory));
+    EXPECT_FALSE(delegate->directoryPanel()->directory());
+    EXPECT_TRUE(DirectoryPanel::recentDirectories().isEmpty());
+}
+
 TEST(MainWindow, RestoresTheSavedWindowFrame)
 {
     QRect saved;

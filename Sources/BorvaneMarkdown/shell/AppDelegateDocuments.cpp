@@ -119,7 +119,9 @@ bool AppDelegate::openDocument(const QUrl& url)
     m_selectedSessionID = m_sessions.back().id;
     refreshTabBar();
 
-    const bool sourceFirst = SettingsStore::value(SettingsKeys::defaultView).toString() == u"source";
+    // Only the text "source" itself: a list or bytes that merely convert to it do not count.
+    const QVariant defaultView = SettingsStore::value(SettingsKeys::defaultView);
+    const bool sourceFirst = defaultView.typeId() == QMetaType::QString && defaultView.toString() == u"source";
     setMode(sourceFirst ? ReaderMode::source : ReaderMode::preview);
     render();
     // A new document starts at its top, whatever offset the previous one had.
@@ -223,8 +225,11 @@ void AppDelegate::updateWindowTitle()
         m_window->setWindowTitle(QStringLiteral("Borvane Markdown"));
         return;
     }
-    m_window->setWindowTitle(
-        session->hasUnsavedChanges ? session->title + QStringLiteral(" — Edited") : session->title);
+    // Qt reads "[*]" in a title as the place of its modified mark and drops it;
+    // doubled, it shows as written.
+    QString title = session->title;
+    title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
+    m_window->setWindowTitle(session->hasUnsavedChanges ? title + QStringLiteral(" — Edited") : title);
 }
 
 void AppDelegate::showFileAlert(const QString& prefix, const QString& fileName, const QString& informativeText)

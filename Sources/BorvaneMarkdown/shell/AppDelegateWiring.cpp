@@ -176,6 +176,8 @@ void AppDelegate::openDroppedFiles(const QList<QUrl>& urls)
 void AppDelegate::chooseDirectory()
 {
     QFileDialog dialog(m_window.get(), QStringLiteral("Choose the folder to list beside the document."));
+    // Qt's own dialog: the desktop's would drop the prompt, and no test could answer it.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
     dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Read Folder"));
