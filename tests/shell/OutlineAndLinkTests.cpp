@@ -54,7 +54,7 @@ TEST(Outline, HasOneMeasuredRowPerHeading)
         EXPECT_EQ(cell->headingLevel(), heading.level);
         const double expected = HeadingSidebarLayout::rowHeight(heading.title, heading.level, width);
         EXPECT_EQ(delegate->heightOfOutlineRow(row), expected) << row;
-        EXPECT_EQ(outline->rowHeight(row), static_cast<int>(std::ceil(expected))) << row;
+        EXPECT_EQ(outline->rowHeight(row), static_cast<int>(std::ceil(expected) + AppDelegate::outlineRowSpacing)) << row;
     }
     EXPECT_GT(delegate->heightOfOutlineRow(1), 30) << "the long heading wraps";
     EXPECT_EQ(delegate->heightOfOutlineRow(-1), 30);

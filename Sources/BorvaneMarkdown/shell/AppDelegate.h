@@ -98,6 +98,8 @@ public:
     // A stored reading size above this is taken for a damaged setting, like a
     // missing one: no zoom reaches it, and text that large cannot be read anyway.
     static constexpr double largestStoredFontSize = 400;
+    // The outline's rows stand this far apart, below each row's own height.
+    static constexpr double outlineRowSpacing = 2;
 
     // Makes the shell with its initial state; reads no setting and builds no window.
     // `arguments` is the whole command line, the program's path first, as it was

@@ -154,7 +154,7 @@ void AppDelegate::updateOutlineRowHeights(int count)
 {
     count = std::min({count, m_outlineView->rowCount(), static_cast<int>(m_headings.size())});
     for (int row = 0; row < count; ++row)
-        m_outlineView->setRowHeight(row, static_cast<int>(std::ceil(heightOfOutlineRow(row))));
+        m_outlineView->setRowHeight(row, static_cast<int>(std::ceil(heightOfOutlineRow(row)) + outlineRowSpacing));
 }
 
 void AppDelegate::reloadOutline()

@@ -131,7 +131,7 @@ void AppDelegate::buildOutline()
     m_outlineView->horizontalHeader()->hide();
     m_outlineView->verticalHeader()->hide();
     m_outlineView->horizontalHeader()->setStretchLastSection(true);
-    m_outlineView->verticalHeader()->setDefaultSectionSize(static_cast<int>(outlineRowHeight));
+    m_outlineView->verticalHeader()->setDefaultSectionSize(static_cast<int>(outlineRowHeight + outlineRowSpacing));
     m_outlineView->setShowGrid(false);
     m_outlineView->setFrameShape(QFrame::NoFrame);
     m_outlineView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
