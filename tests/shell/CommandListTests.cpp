@@ -4,6 +4,7 @@
 #include "platform/SettingsStore.h"
 #include "rendering/ThemeManager.h"
 #include "rendering/ThemeTestFiles.h"
+#include "shell/ReaderTextView.h"
 #include "shell/ReaderWindow.h"
 #include "views/CommandPalette.h"
 
@@ -264,6 +265,20 @@ TEST(CommandList, ThePaletteOpensWithTheListAndThePalette)
     EXPECT_EQ(palette->commands().size(), 21u);
     EXPECT_EQ(palette->palette(), delegate->palette());
     EXPECT_EQ(palette->visibleCommandTitles().size(), 21);
+}
+
+// Closing the palette gives the keyboard back to the document, in the main window.
+TEST(CommandList, DismissingThePaletteReturnsTheFocusToTheDocument)
+{
+    auto delegate = launched();
+    delegate->showCommandPalette();
+    CommandPaletteController* palette = delegate->paletteController();
+    palette->panel()->activateWindow();
+    settle();
+    palette->dismiss(true);
+    settle();
+    EXPECT_EQ(QApplication::activeWindow(), static_cast<QWidget*>(delegate->window()));
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(delegate->activeTextView()));
 }
 
 TEST(CopyRelativePath, IsTheFileName)

@@ -71,8 +71,11 @@ void AppDelegate::applicationDidFinishLaunching()
 
     m_paletteController = std::make_unique<CommandPaletteController>();
     m_paletteController->onDismiss = [self = QPointer<AppDelegate>(this)] {
-        if (self && self->m_window)
-            self->activeTextView()->setFocus(Qt::OtherFocusReason);
+        if (!self || !self->m_window)
+            return;
+        // Hiding the panel does not hand activation back on every X11 desktop.
+        self->m_window->activateWindow();
+        self->activeTextView()->setFocus(Qt::OtherFocusReason);
     };
 
     QPointer<AppDelegate> self(this);
