@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+
+#include <ostream>
 
 namespace BorvaneMarkdown::TestSupport {
 
@@ -9,3 +12,13 @@ namespace BorvaneMarkdown::TestSupport {
 QString scratchHome();
 
 } // namespace BorvaneMarkdown::TestSupport
+
+// Failed comparisons show texts as quoted text and lists of texts in brackets.
+inline void PrintTo(const QString& text, std::ostream* stream)
+{
+    *stream << '"' << text.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& texts, std::ostream* stream)
+{
+    *stream << '[' << texts.join(QStringLiteral(", ")).toStdString() << ']';
+}

@@ -1,5 +1,7 @@
 #include "UserSession.h"
 
+#include "../shell/ShellFixtures.h"
+
 #include "platform/SettingsStore.h"
 #include "shell/GoToLinePrompt.h"
 #include "shell/ReaderTextView.h"
@@ -100,15 +102,7 @@ void UserAnswers::answerFileDialog(QFileDialog* panel)
         seen.proposedName = field->text();
     m_seen.push_back(seen);
     bool scripted = false;
-    const QString path = nextAnswer(scripted);
-    if (path.isEmpty()) {
-        panel->reject();
-        return;
-    }
-    panel->setDirectory(QFileInfo(path).absolutePath());
-    panel->selectFile(QFileInfo(path).fileName());
-    // What the dialog's own Open or Save button runs (QFileDialog keeps accept() protected).
-    QMetaObject::invokeMethod(panel, "accept", Qt::DirectConnection);
+    ShellFixtures::chooseInFileDialog(panel, nextAnswer(scripted));
 }
 
 void UserAnswers::answerGoToLine(GoToLinePrompt* prompt)

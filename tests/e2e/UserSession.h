@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TestSupport.h"
+
 #include "shell/AppDelegate.h"
 
 #include <QJsonObject>
@@ -15,16 +17,6 @@ class QFileDialog;
 class QMenu;
 class QMessageBox;
 class QWidget;
-
-// Failed comparisons show texts as text.
-inline void PrintTo(const QString& text, std::ostream* stream)
-{
-    *stream << '"' << text.toStdString() << '"';
-}
-inline void PrintTo(const QStringList& texts, std::ostream* stream)
-{
-    *stream << '[' << texts.join(QStringLiteral(", ")).toStdString() << ']';
-}
 
 namespace BorvaneMarkdown {
 class GoToLinePrompt;

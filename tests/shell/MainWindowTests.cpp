@@ -151,13 +151,7 @@ public:
             fileMode = panel->fileMode();
             prompt = panel->labelText(QFileDialog::Accept);
             message = panel->windowTitle();
-            if (m_folder.isEmpty()) {
-                panel->reject();
-                return;
-            }
-            panel->setDirectory(QFileInfo(m_folder).absolutePath());
-            panel->selectFile(QFileInfo(m_folder).fileName());
-            QMetaObject::invokeMethod(panel, "accept", Qt::DirectConnection);
+            ShellFixtures::chooseInFileDialog(panel, m_folder);
         });
         m_timer.start();
     }

@@ -56,13 +56,7 @@ private:
         } else if (auto* files = qobject_cast<QFileDialog*>(modal)) {
             m_fileDialogs.push_back({files->windowTitle(), files->fileMode(),
                 files->testOption(QFileDialog::DontUseNativeDialog), files->nameFilters()});
-            if (m_fileToChoose) {
-                files->selectFile(*m_fileToChoose);
-                // Through QDialog: the file dialog keeps its own accept() protected.
-                static_cast<QDialog*>(files)->accept();
-            } else {
-                files->reject();
-            }
+            ShellFixtures::chooseInFileDialog(files, m_fileToChoose.value_or(QString()));
         } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
             ++m_otherDialogs;
             dialog->reject();

@@ -23,16 +23,6 @@
 #include <memory>
 #include <ostream>
 
-// Failed comparisons show texts as text.
-inline void PrintTo(const QString& text, std::ostream* stream)
-{
-    *stream << '"' << text.toStdString() << '"';
-}
-inline void PrintTo(const QStringList& texts, std::ostream* stream)
-{
-    *stream << '[' << texts.join(QStringLiteral(", ")).toStdString() << ']';
-}
-
 namespace BorvaneMarkdown::ShellFixtures {
 
 // A file in the test's scratch folder holding `text`; its path.
@@ -76,6 +66,21 @@ inline QStringList titles(const AppDelegate& delegate)
     return result;
 }
 
+// Answers a file dialog as its user would: chooses `path` and presses the dialog's
+// own button, or cancels for an empty path. Whether a file was chosen.
+inline bool chooseInFileDialog(QFileDialog* panel, const QString& path)
+{
+    if (path.isEmpty()) {
+        panel->reject();
+        return false;
+    }
+    panel->setDirectory(QFileInfo(path).absolutePath());
+    panel->selectFile(QFileInfo(path).fileName());
+    // accept() is protected in QFileDialog; the slot is what its Open or Save button calls.
+    QMetaObject::invokeMethod(panel, "accept", Qt::DirectConnection);
+    return true;
+}
+
 // Answers every alert that comes up while it lives, keeping their texts: with the
 // button of the next text in `answers` while there are any ("" or a text no button
 // has: Escape), else with OK. File dialogs take the next path of
@@ -113,7 +118,6 @@ public:
 private:
     void answer(QMessageBox* box)
     {
-        box->grab().save(QStringLiteral("/tmp/alert-%1.png").arg(m_texts.size()));
         m_texts.append(box->text());
         m_informativeTexts.append(box->informativeText());
         m_formats.append(box->textFormat());
@@ -141,21 +145,14 @@ private:
 
     void answer(QFileDialog* panel)
     {
-        panel->grab().save(QStringLiteral("/tmp/panel-%1.png").arg(m_captions.size()));
         m_captions.append(panel->windowTitle());
         auto* message = panel->findChild<QLabel*>(QStringLiteral("savePanelMessage"));
         m_messages.append(message && message->isVisibleTo(panel) ? message->text() : QString());
         const QList<QLineEdit*> fields = panel->findChildren<QLineEdit*>(QStringLiteral("fileNameEdit"));
         m_proposedNames.append(fields.isEmpty() ? QString() : fields.first()->text());
         const QString path = m_paths.isEmpty() ? QString() : m_paths.takeFirst();
-        if (path.isEmpty()) {
-            panel->reject();
+        if (!chooseInFileDialog(panel, path))
             return;
-        }
-        panel->setDirectory(QFileInfo(path).absolutePath());
-        panel->selectFile(QFileInfo(path).fileName());
-        // accept() is protected in QFileDialog; the slot is what its Save button calls.
-        QMetaObject::invokeMethod(panel, "accept", Qt::DirectConnection);
         if (afterFileDialog)
             afterFileDialog();
     }

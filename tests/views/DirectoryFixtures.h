@@ -47,9 +47,3 @@ inline bool link(const QString& root, const QString& linkName, const QString& ta
 }
 
 } // namespace BorvaneMarkdown::DirectoryFixtures
-
-// Readable failure messages for texts and lists of texts.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << text.toStdString() << '"';
-}

@@ -281,7 +281,6 @@ TEST(DirectoryNamePrompt, ShowsItsTextsAsPlainTextAndFocusesTheField)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&prompt));
     EXPECT_TRUE(prompt.textField()->hasFocus());
     EXPECT_EQ(prompt.textField()->selectedText(), QStringLiteral("New folder"));
-    prompt.grab().save(QDir::tempPath() + QStringLiteral("/name-prompt.png"));
     if (const QByteArray keep = qgetenv("BORVANE_KEEP_PROMPT_PNG"); !keep.isEmpty())
         prompt.grab().save(QString::fromLocal8Bit(keep));
 }
