@@ -553,7 +553,7 @@ TEST(Preferences, TheCatalogueButtonOpensTheCatalogueInTheBrowser)
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     ASSERT_EQ(browser.urls.size(), 1);
     EXPECT_EQ(browser.urls.front().scheme(), QStringLiteral("https"));
-    EXPECT_EQ(browser.urls.front().host(), QStringLiteral("borvane.example"));
+    EXPECT_EQ(browser.urls.front(), QUrl(QStringLiteral("https://borvane.app/apps")));
     EXPECT_EQ(SettingsStore::value(key("customBackgroundHex")), QVariant());
 }
 

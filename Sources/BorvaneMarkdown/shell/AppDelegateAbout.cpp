@@ -1,7 +1,7 @@
 #include "shell/AppDelegate.h"
 
 #include "platform/SystemColors.h"
-#include "shell/ProductAddresses.h"
+#include "platform/ProductAddresses.h"
 #include "shell/ReaderWindow.h"
 
 #include <QApplication>

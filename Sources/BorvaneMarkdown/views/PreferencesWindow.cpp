@@ -1,6 +1,7 @@
 #include "views/Preferences.h"
 
 #include "platform/Font.h"
+#include "platform/ProductAddresses.h"
 #include "views/ColorWell.h"
 #include "views/SegmentedControl.h"
 
@@ -27,7 +28,6 @@ const QString catalogueHeading = QStringLiteral("More from Borvane");
 const QString catalogueSentence
     = QStringLiteral("Borvane Markdown is one of a small family of focused desktop applications made by Borvane.");
 const QString catalogueTitle = QStringLiteral("Browse the Borvane applications");
-const QString catalogueAddress = QStringLiteral("https://borvane.example/apps");
 
 // A row of widgets side by side, pushed to the leading edge.
 QHBoxLayout* row(std::initializer_list<QWidget*> widgets, int spacing = 10)
@@ -340,7 +340,7 @@ QWidget* PreferencesWindowController::buildGeneralTab()
 
 void PreferencesWindowController::openCatalogue()
 {
-    const QUrl address(catalogueAddress, QUrl::StrictMode);
+    const QUrl address(ProductAddresses::catalogue, QUrl::StrictMode);
     if (address.isValid() && !address.scheme().isEmpty())
         QDesktopServices::openUrl(address);
 }
