@@ -553,6 +553,9 @@ private:
     void showMinimapButtonState();
     // Shows `alert` as a warning naming `fileName` in curly quotes, after `prefix`.
     void showFileAlert(const QString& prefix, const QString& fileName, const QString& informativeText);
+    // The open document of that id, or null.
+    DocumentSession* sessionWithID(const QUuid& id);
+    const DocumentSession* sessionWithID(const QUuid& id) const;
     void renderEmptyState();
     // The settings window's cards and controls from the current state, once it exists.
     void refreshPreferences();

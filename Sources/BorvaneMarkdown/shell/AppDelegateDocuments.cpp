@@ -73,13 +73,21 @@ bool AppDelegate::hasReadableExtension(const QUrl& url)
 
 const AppDelegate::DocumentSession* AppDelegate::selectedSession() const
 {
-    if (!m_selectedSessionID)
-        return nullptr;
+    return m_selectedSessionID ? sessionWithID(*m_selectedSessionID) : nullptr;
+}
+
+const AppDelegate::DocumentSession* AppDelegate::sessionWithID(const QUuid& id) const
+{
     for (const DocumentSession& session : m_sessions) {
-        if (session.id == *m_selectedSessionID)
+        if (session.id == id)
             return &session;
     }
     return nullptr;
+}
+
+AppDelegate::DocumentSession* AppDelegate::sessionWithID(const QUuid& id)
+{
+    return const_cast<DocumentSession*>(std::as_const(*this).sessionWithID(id));
 }
 
 AppDelegate::DocumentSession* AppDelegate::mutableSelectedSession()

@@ -153,9 +153,8 @@ void AppDelegate::recordSourceEdit()
 {
     if (m_isRestoringSource || !m_selectedSessionID)
         return;
-    const auto session = std::find_if(
-        m_sessions.begin(), m_sessions.end(), [&](const DocumentSession& s) { return s.id == *m_selectedSessionID; });
-    if (session == m_sessions.end())
+    DocumentSession* session = sessionWithID(*m_selectedSessionID);
+    if (!session)
         return;
     // The edit is the selected document's only when its own document is the one shown.
     if (!session->source.isShownIn(*m_sourceTextView))

@@ -7,7 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <algorithm>
+#include <utility>
 
 namespace BorvaneMarkdown {
 
@@ -51,9 +51,8 @@ bool AppDelegate::belongsToTheApp(const QUrl& url)
 
 bool AppDelegate::save(const QUuid& sessionID)
 {
-    const auto found = std::find_if(
-        m_sessions.begin(), m_sessions.end(), [&](const DocumentSession& s) { return s.id == sessionID; });
-    if (found == m_sessions.end() || !found->url)
+    const DocumentSession* found = sessionWithID(sessionID);
+    if (!found || !found->url)
         return false;
     QUrl destination = *found->url;
     if (belongsToTheApp(destination)) {
@@ -63,9 +62,8 @@ bool AppDelegate::save(const QUuid& sessionID)
         destination = *copy;
     }
     // The record is read again: the panel ran an event loop.
-    const auto session = std::find_if(
-        m_sessions.begin(), m_sessions.end(), [&](const DocumentSession& s) { return s.id == sessionID; });
-    if (session == m_sessions.end())
+    const DocumentSession* session = sessionWithID(sessionID);
+    if (!session)
         return false;
     const std::optional<TextFile::WriteError> error = destination.isLocalFile()
         ? TextFile::write(destination.toLocalFile(), session->markdown, session->lineEnding)
@@ -86,9 +84,8 @@ void AppDelegate::saveDocument()
 
 void AppDelegate::clearUnsavedChanges(const QUuid& sessionID)
 {
-    const auto session = std::find_if(
-        m_sessions.begin(), m_sessions.end(), [&](const DocumentSession& s) { return s.id == sessionID; });
-    if (session == m_sessions.end())
+    DocumentSession* session = sessionWithID(sessionID);
+    if (!session)
         return;
     session->hasUnsavedChanges = false;
     refreshTabBar();
