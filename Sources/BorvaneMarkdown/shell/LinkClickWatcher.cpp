@@ -17,6 +17,7 @@ LinkClickWatcher* LinkClickWatcher::watch(QTextEdit* view, Handler onLinkClick)
 LinkClickWatcher::LinkClickWatcher(QTextEdit* view, Handler onLinkClick)
     : QObject(view)
     , m_view(view)
+    , m_viewport(view->viewport())
     , m_onLinkClick(std::move(onLinkClick))
 {
     view->viewport()->installEventFilter(this);
@@ -24,7 +25,7 @@ LinkClickWatcher::LinkClickWatcher(QTextEdit* view, Handler onLinkClick)
 
 bool LinkClickWatcher::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != m_view->viewport())
+    if (watched != m_viewport)
         return false;
     if (event->type() == QEvent::MouseButtonPress) {
         auto* press = static_cast<QMouseEvent*>(event);

@@ -31,6 +31,9 @@ private:
     LinkClickWatcher(QTextEdit* view, Handler onLinkClick);
 
     QTextEdit* m_view; // the parent
+    // The view's viewport, kept so that events arriving while the view is being
+    // destroyed are told apart without calling into it.
+    const QObject* m_viewport;
     Handler m_onLinkClick;
     QString m_pressedTarget;
     QPoint m_pressPosition;
