@@ -173,7 +173,7 @@ void AppDelegate::reloadOutline()
         cell->setObjectName(HeadingSidebarLayout::cellIdentifier);
         cell->configure(heading.title, heading.level, m_palette);
     }
-    updateOutlineRowHeights(count);
+    // The row heights follow in updateSidebarLayout(), which every reload is followed by.
 }
 
 void AppDelegate::outlineClicked()
