@@ -7,17 +7,6 @@ using namespace BorvaneMarkdown::SourceStylerTestSupport;
 
 namespace {
 
-struct Case {
-    QString text;
-    std::vector<Span> spans;
-};
-
-void expectCases(const std::vector<Case>& cases)
-{
-    for (const Case& c : cases)
-        expectStyled(c.text, c.spans);
-}
-
 QString u16(const char16_t* text)
 {
     return QString::fromUtf16(text);

@@ -6,21 +6,6 @@
 using namespace BorvaneMarkdown;
 using namespace BorvaneMarkdown::SourceStylerTestSupport;
 
-namespace {
-
-struct Case {
-    QString text;
-    std::vector<Span> spans;
-};
-
-void expectCases(const std::vector<Case>& cases)
-{
-    for (const Case& c : cases)
-        expectStyled(c.text, c.spans);
-}
-
-} // namespace
-
 TEST(SourceStylerLines, EmptyTextHasNoAttributes)
 {
     const AttributedString styled = SourceStyler::attributedSource(QString(), distinctPalette(), editorFont());

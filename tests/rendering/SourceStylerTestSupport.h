@@ -126,4 +126,16 @@ inline void expectStyled(const QString& text, const std::vector<Span>& spans)
     }
 }
 
+// One row of a table of texts and the spans each is coloured with.
+struct Case {
+    QString text;
+    std::vector<Span> spans;
+};
+
+inline void expectCases(const std::vector<Case>& cases)
+{
+    for (const Case& c : cases)
+        expectStyled(c.text, c.spans);
+}
+
 } // namespace BorvaneMarkdown::SourceStylerTestSupport
