@@ -1,5 +1,6 @@
 #include "platform/FileManager.h"
 
+#include "OpenedUrls.h"
 #include "TestSupport.h"
 
 #include <QDBusConnection>
@@ -15,17 +16,6 @@
 using namespace BorvaneMarkdown;
 
 namespace {
-
-// Stands in for the desktop: records what would have been opened.
-class OpenedUrls : public QObject {
-    Q_OBJECT
-
-public:
-    QList<QUrl> urls;
-
-public Q_SLOTS:
-    void open(const QUrl& url) { urls.append(url); }
-};
 
 // Stands in for the file manager on a private session bus.
 class FakeFileManager : public QObject {
@@ -87,7 +77,7 @@ TEST(FileManager, AsksTheFileManagerToShowTheItem)
     ASSERT_TRUE(session.registerObject(
         QStringLiteral("/org/freedesktop/FileManager1"), &fileManager, QDBusConnection::ExportAllSlots));
     ASSERT_TRUE(session.registerService(QStringLiteral("org.freedesktop.FileManager1")));
-    OpenedUrls desktop;
+    TestSupport::OpenedUrls desktop;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop, "open");
 
     const QString folder = TestSupport::scratchHome() + QStringLiteral("/My Notes #1");
@@ -105,7 +95,7 @@ TEST(FileManager, OpensTheItemWhenNoFileManagerAnswers)
     PrivateSessionBus bus;
     if (!bus.start())
         GTEST_SKIP() << "no dbus-daemon to run a private session bus";
-    OpenedUrls desktop;
+    TestSupport::OpenedUrls desktop;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop, "open");
     FileManager::showItem(TestSupport::scratchHome());
     EXPECT_TRUE(QTest::qWaitFor([&] { return !desktop.urls.isEmpty(); }, 5000));
@@ -116,7 +106,7 @@ TEST(FileManager, OpensTheItemWhenNoFileManagerAnswers)
 TEST(FileManager, OpensTheItemWithoutASessionBus)
 {
     qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + TestSupport::scratchHome().toLocal8Bit() + "/no-bus");
-    OpenedUrls desktop;
+    TestSupport::OpenedUrls desktop;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop, "open");
     FileManager::showItem(TestSupport::scratchHome());
     EXPECT_EQ(desktop.urls, QList<QUrl>{QUrl::fromLocalFile(TestSupport::scratchHome())});

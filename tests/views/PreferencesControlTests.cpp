@@ -1,4 +1,5 @@
 #include "PreferencesFixtures.h"
+#include "OpenedUrls.h"
 
 #include "views/ColorWell.h"
 #include "views/Preferences.h"
@@ -529,25 +530,11 @@ TEST(Preferences, EditorFontChoicesAreTheInstalledMonospacedFamilies)
     }
 }
 
-namespace {
-
-class OpenedUrls : public QObject {
-    Q_OBJECT
-
-public:
-    QList<QUrl> urls;
-
-public Q_SLOTS:
-    void open(const QUrl& url) { urls.append(url); }
-};
-
-} // namespace
-
 TEST(Preferences, TheCatalogueButtonOpensTheCatalogueInTheBrowser)
 {
     auto themes = builtInManager();
     Controller controller(*themes);
-    OpenedUrls browser;
+    TestSupport::OpenedUrls browser;
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "open");
     controller.catalogueButton()->click();
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
@@ -556,5 +543,3 @@ TEST(Preferences, TheCatalogueButtonOpensTheCatalogueInTheBrowser)
     EXPECT_EQ(browser.urls.front(), QUrl(QStringLiteral("https://borvane.app/apps")));
     EXPECT_EQ(SettingsStore::value(key("customBackgroundHex")), QVariant());
 }
-
-#include "PreferencesControlTests.moc"
