@@ -655,10 +655,7 @@ private:
     void confirmOpening(const QUrl& url);
     void refuseProgram(const QUrl& url);
     std::function<bool(const QUrl&)> m_openExternally;
-    // The menu and the command list: the palette's zoom commands set the reading size
-    // themselves (clamped, stored, rendered).
-    void zoomFromCommand(double size);
-    // The Cut, Copy, Paste and Select All items: `slot` of the focused text field or view.
+    // The menu: the Cut, Copy, Paste and Select All items: `slot` of the focused text field or view.
     static void sendToFocusedWidget(const char* slot);
     // Closing and saving
     // A warning alert with `text` and `informativeText`, both shown as written.

@@ -1,7 +1,5 @@
 #include "shell/AppDelegate.h"
 
-#include "platform/SettingsKeys.h"
-#include "platform/SettingsStore.h"
 #include "rendering/ThemeManager.h"
 #include "shell/ReaderWindow.h"
 #include "views/CommandPalette.h"
@@ -11,8 +9,6 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPointer>
-
-#include <algorithm>
 
 namespace BorvaneMarkdown {
 
@@ -83,11 +79,7 @@ std::vector<ReaderCommand> AppDelegate::buildCommands()
             QStringLiteral("Show or hide the contents outline"), self, [](AppDelegate& s) { s.toggleSidebar(); }),
         command(QStringLiteral("toggle-directory"), QStringLiteral("Toggle Folder Listing"), view,
             QStringLiteral("Show or hide the folder being read"), self,
-            [](AppDelegate& s) {
-                s.m_directoryVisible = !s.m_directoryVisible;
-                SettingsStore::setValue(SettingsKeys::directoryPanelVisible, s.m_directoryVisible);
-                s.applyPaneStates();
-            }),
+            [](AppDelegate& s) { s.toggleDirectoryPanel(); }),
         command(QStringLiteral("toggle-split"), QStringLiteral("Toggle Split View"), view,
             QStringLiteral("Show the source and the preview side by side"), self,
             [](AppDelegate& s) { s.togglePane(ReaderPane::split); }),
@@ -101,11 +93,11 @@ std::vector<ReaderCommand> AppDelegate::buildCommands()
             QStringLiteral("Hide all chrome except the document"), self,
             [](AppDelegate& s) { s.toggleDistractionFree(); }),
         command(QStringLiteral("zoom-in"), QStringLiteral("Zoom In"), view, QString(), self,
-            [](AppDelegate& s) { s.zoomFromCommand(s.m_fontSize + 1); }),
+            [](AppDelegate& s) { s.setZoomedFontSize(s.m_fontSize + 1); }),
         command(QStringLiteral("zoom-out"), QStringLiteral("Zoom Out"), view, QString(), self,
-            [](AppDelegate& s) { s.zoomFromCommand(s.m_fontSize - 1); }),
+            [](AppDelegate& s) { s.setZoomedFontSize(s.m_fontSize - 1); }),
         command(QStringLiteral("zoom-actual"), QStringLiteral("Actual Size"), view, QString(), self,
-            [](AppDelegate& s) { s.zoomFromCommand(defaultFontSize); }),
+            [](AppDelegate& s) { s.setZoomedFontSize(defaultFontSize); }),
     };
 
     for (const Theme& theme : ThemeManager::shared().themes()) {
@@ -128,13 +120,6 @@ std::vector<ReaderCommand> AppDelegate::buildCommands()
         QStringLiteral("Copy this document's path relative to its folder"), self,
         [](AppDelegate& s) { s.copyRelativePath(); }, hasSelectedFile));
     return commands;
-}
-
-void AppDelegate::zoomFromCommand(double size)
-{
-    m_fontSize = std::clamp(size, minimumFontSize, maximumFontSize);
-    SettingsStore::setValue(SettingsKeys::fontSize, m_fontSize);
-    render();
 }
 
 void AppDelegate::showCommandPalette()
