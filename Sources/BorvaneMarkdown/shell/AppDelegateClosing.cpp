@@ -57,15 +57,15 @@ void AppDelegate::closeSession(const QUuid& id)
         return;
     const bool wasSelected = m_selectedSessionID == id;
     m_sessions.erase(m_sessions.begin() + static_cast<std::ptrdiff_t>(*index));
-    if (wasSelected) {
-        if (m_sessions.empty()) {
-            m_selectedSessionID.reset();
-        } else {
-            const QUuid next = m_sessions[std::min(*index, m_sessions.size() - 1)].id;
-            m_selectedSessionID = next;
-            selectSession(next);
-        }
+    if (wasSelected && !m_sessions.empty()) {
+        // Selecting the neighbour refreshes the tab bar and renders it already.
+        const QUuid next = m_sessions[std::min(*index, m_sessions.size() - 1)].id;
+        m_selectedSessionID = next;
+        selectSession(next);
+        return;
     }
+    if (wasSelected)
+        m_selectedSessionID.reset();
     refreshTabBar();
     render();
 }

@@ -16,7 +16,6 @@
 #include <QMimeDatabase>
 #include <QScrollBar>
 
-#include <algorithm>
 #include <utility>
 
 namespace BorvaneMarkdown {
@@ -143,9 +142,7 @@ bool AppDelegate::openDocument(const QUrl& url)
 
 void AppDelegate::selectSession(const QUuid& id)
 {
-    const bool known
-        = std::any_of(m_sessions.begin(), m_sessions.end(), [&](const DocumentSession& s) { return s.id == id; });
-    if (!known)
+    if (!sessionWithID(id))
         return;
     m_selectedSessionID = id;
     refreshTabBar();
