@@ -1,5 +1,6 @@
 #include "shell/AppDelegate.h"
 
+#include "platform/ModalDialogs.h"
 #include "platform/SystemColors.h"
 #include "platform/ProductAddresses.h"
 #include "shell/ReaderWindow.h"
@@ -72,7 +73,7 @@ void AppDelegate::showAbout()
     }
     if (m_window)
         QApplication::setActiveWindow(m_window.get());
-    panel.exec();
+    ModalDialogs::run(panel);
 }
 
 void AppDelegate::openProductWebsite()

@@ -1,5 +1,6 @@
 #include "shell/AppDelegate.h"
 
+#include "platform/ModalDialogs.h"
 #include "shell/ReaderWindow.h"
 
 #include <QApplication>
@@ -91,7 +92,7 @@ AppDelegate::UnsavedChoice AppDelegate::askAboutUnsavedChanges(const DocumentSes
     alert.setEscapeButton(cancelButton);
     if (m_window)
         QApplication::setActiveWindow(m_window.get());
-    alert.exec();
+    ModalDialogs::run(alert);
     if (alert.clickedButton() == saveButton)
         return UnsavedChoice::save;
     if (alert.clickedButton() == discardButton)
@@ -157,7 +158,7 @@ void AppDelegate::showWarning(const QString& text, const QString& informativeTex
     showPlainTexts(alert);
     if (m_window)
         QApplication::setActiveWindow(m_window.get());
-    alert.exec();
+    ModalDialogs::run(alert);
 }
 
 } // namespace BorvaneMarkdown

@@ -1,5 +1,6 @@
 #include "shell/AppDelegate.h"
 
+#include "platform/ModalDialogs.h"
 #include "platform/ApplicationFolder.h"
 #include "platform/SettingsKeys.h"
 #include "platform/SettingsStore.h"
@@ -180,7 +181,7 @@ void AppDelegate::openDocumentAction()
     panel.setAcceptMode(QFileDialog::AcceptOpen);
     panel.setFileMode(QFileDialog::ExistingFiles);
     panel.setNameFilter(openPanelFilter());
-    if (panel.exec() != QDialog::Accepted)
+    if (ModalDialogs::run(panel) != QDialog::Accepted)
         return;
     // Each file on its own: one that fails shows its alert and the next one follows.
     for (const QUrl& url : panel.selectedUrls())
@@ -247,7 +248,7 @@ void AppDelegate::showFileAlert(const QString& prefix, const QString& fileName, 
     if (QLabel* informative = alert.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
         informative->setTextFormat(Qt::PlainText);
     QApplication::setActiveWindow(m_window.get());
-    alert.exec();
+    ModalDialogs::run(alert);
 }
 
 } // namespace BorvaneMarkdown

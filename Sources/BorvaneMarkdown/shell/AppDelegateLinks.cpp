@@ -1,5 +1,6 @@
 #include "shell/AppDelegate.h"
 
+#include "platform/ModalDialogs.h"
 #include "shell/LinkRouting.h"
 #include "shell/ReaderWindow.h"
 
@@ -71,7 +72,7 @@ void AppDelegate::confirmOpening(const QUrl& url)
     question.setEscapeButton(QMessageBox::Cancel);
     makePlain(question);
     QApplication::setActiveWindow(m_window.get());
-    if (question.exec() == QMessageBox::Open)
+    if (ModalDialogs::run(question) == QMessageBox::Open)
         openOutside(m_openExternally, url);
 }
 
@@ -83,7 +84,7 @@ void AppDelegate::refuseProgram(const QUrl& url)
     alert.setInformativeText(QStringLiteral("Links in documents never start programs or launchers."));
     makePlain(alert);
     QApplication::setActiveWindow(m_window.get());
-    alert.exec();
+    ModalDialogs::run(alert);
 }
 
 void AppDelegate::scrollToAnchor(const QString& fragment)

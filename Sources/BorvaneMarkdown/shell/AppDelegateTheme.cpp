@@ -1,5 +1,6 @@
 #include "shell/AppDelegate.h"
 
+#include "platform/ModalDialogs.h"
 #include "platform/Appearance.h"
 #include "platform/SettingsKeys.h"
 #include "platform/SettingsStore.h"
@@ -158,7 +159,7 @@ void AppDelegate::importTheme()
     panel.setAcceptMode(QFileDialog::AcceptOpen);
     panel.setFileMode(QFileDialog::ExistingFile);
     panel.setNameFilter(QStringLiteral("Ravindel themes (*.ravindel-theme)"));
-    if (panel.exec() != QDialog::Accepted || panel.selectedUrls().isEmpty())
+    if (ModalDialogs::run(panel) != QDialog::Accepted || panel.selectedUrls().isEmpty())
         return;
 
     // A success re-themes the window (through the change notification) before the
@@ -179,7 +180,7 @@ void AppDelegate::importTheme()
     // box's rich-text guess must not read markup into it.
     if (auto* label = alert.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
         label->setTextFormat(Qt::PlainText);
-    alert.exec();
+    ModalDialogs::run(alert);
 }
 
 void AppDelegate::showPreferences()

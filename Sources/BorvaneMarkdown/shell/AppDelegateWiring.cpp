@@ -1,5 +1,6 @@
 #include "shell/AppDelegate.h"
 
+#include "platform/ModalDialogs.h"
 #include "platform/SettingsKeys.h"
 #include "platform/SettingsStore.h"
 #include "shell/LinkClickWatcher.h"
@@ -181,7 +182,7 @@ void AppDelegate::chooseDirectory()
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
     dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Read Folder"));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedUrls().isEmpty())
+    if (ModalDialogs::run(dialog) != QDialog::Accepted || dialog.selectedUrls().isEmpty())
         return;
     const QUrl folder = dialog.selectedUrls().first();
     DirectoryPanel::remember(folder);

@@ -1,5 +1,7 @@
 #include "shell/GoToLinePrompt.h"
 
+#include "platform/ModalDialogs.h"
+
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -57,7 +59,7 @@ GoToLinePrompt::GoToLinePrompt(qsizetype lineCount, QWidget* parent)
 
 std::optional<QString> GoToLinePrompt::ask()
 {
-    if (exec() != QDialog::Accepted)
+    if (ModalDialogs::run(*this) != QDialog::Accepted)
         return std::nullopt;
     return m_field->text();
 }

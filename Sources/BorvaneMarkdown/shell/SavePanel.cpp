@@ -1,5 +1,7 @@
 #include "shell/SavePanel.h"
 
+#include "platform/ModalDialogs.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
@@ -26,7 +28,7 @@ std::optional<QUrl> run(QWidget* parent, const Options& options)
         message->setWordWrap(true);
         grid->addWidget(message, grid->rowCount(), 0, 1, grid->columnCount());
     }
-    if (panel.exec() != QDialog::Accepted || panel.selectedFiles().isEmpty())
+    if (ModalDialogs::run(panel) != QDialog::Accepted || panel.selectedFiles().isEmpty())
         return std::nullopt;
     return QUrl::fromLocalFile(panel.selectedFiles().constFirst());
 }

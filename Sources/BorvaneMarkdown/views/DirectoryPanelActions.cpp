@@ -1,5 +1,6 @@
 #include "views/DirectoryPanel.h"
 
+#include "platform/ModalDialogs.h"
 #include "views/DirectoryNamePrompt.h"
 #include "views/DirectoryTreeModel.h"
 
@@ -77,7 +78,7 @@ std::optional<QUrl> DirectoryPanel::createFolder(const QString& name)
 std::optional<QString> DirectoryPanel::askForName(const QString& title, const QString& message, const QString& initial)
 {
     DirectoryNamePrompt prompt(title, message, initial, QApplication::activeWindow());
-    prompt.exec();
+    ModalDialogs::run(prompt);
     return prompt.answer();
 }
 
