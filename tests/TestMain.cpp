@@ -1,3 +1,4 @@
+#include "DialogAnswering.h"
 #include "TestSupport.h"
 
 #include "platform/ApplicationIdentity.h"
@@ -47,5 +48,6 @@ int main(int argc, char** argv)
     ::testing::InitGoogleTest(&argc, argv);
     BorvaneMarkdown::ApplicationIdentity::install();
     QApplication application(argc, argv);
+    BorvaneMarkdown::DialogAnswering::installUnansweredDialogGuard();
     return RUN_ALL_TESTS();
 }

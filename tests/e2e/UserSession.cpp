@@ -1,6 +1,7 @@
 #include "UserSession.h"
 
 #include "../shell/ShellFixtures.h"
+#include "DialogAnswering.h"
 
 #include "platform/SettingsStore.h"
 #include "shell/GoToLinePrompt.h"
@@ -33,10 +34,8 @@
 namespace BorvaneMarkdown::EndToEnd {
 
 UserAnswers::UserAnswers()
+    : m_answerer([this](QDialog& dialog) { return answerModal(dialog); })
 {
-    m_timer.setInterval(10);
-    QObject::connect(&m_timer, &QTimer::timeout, [this] { answerModal(); });
-    m_timer.start();
 }
 
 std::vector<DialogSeen> UserAnswers::takeSeen()
@@ -52,71 +51,58 @@ QString UserAnswers::nextAnswer(bool& scripted)
     return scripted ? m_answers.takeFirst() : QString();
 }
 
-void UserAnswers::answerModal()
+int UserAnswers::answerModal(QDialog& dialog)
 {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || !modal->isVisible())
-        return;
-    if (auto* box = qobject_cast<QMessageBox*>(modal))
-        answerAlert(box);
-    else if (auto* panel = qobject_cast<QFileDialog*>(modal))
-        answerFileDialog(panel);
-    else if (auto* prompt = dynamic_cast<GoToLinePrompt*>(modal))
-        answerGoToLine(prompt);
-    else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
-        m_seen.push_back({DialogSeen::Kind::other, dialog->windowTitle(), {}, {}, {}});
-        dialog->reject();
-    }
+    if (auto* box = qobject_cast<QMessageBox*>(&dialog))
+        return answerAlert(*box);
+    if (auto* panel = qobject_cast<QFileDialog*>(&dialog))
+        return answerFileDialog(*panel);
+    if (auto* prompt = dynamic_cast<GoToLinePrompt*>(&dialog))
+        return answerGoToLine(*prompt);
+    m_seen.push_back({DialogSeen::Kind::other, dialog.windowTitle(), {}, {}, {}});
+    dialog.reject();
+    return dialog.result();
 }
 
-void UserAnswers::answerAlert(QMessageBox* box)
+int UserAnswers::answerAlert(QMessageBox& box)
 {
-    DialogSeen seen{DialogSeen::Kind::alert, box->text(), box->informativeText(), {}, {}};
-    QList<QAbstractButton*> shown = box->buttons();
-    std::sort(shown.begin(), shown.end(), [](QAbstractButton* a, QAbstractButton* b) {
-        return a->mapToGlobal(QPoint()).x() < b->mapToGlobal(QPoint()).x();
-    });
-    for (QAbstractButton* button : shown)
-        seen.buttons.append(button->text());
+    DialogSeen seen{DialogSeen::Kind::alert, box.text(), box.informativeText(), {}, {}};
+    seen.buttons = DialogAnswering::buttonTitles(box);
     m_seen.push_back(seen);
     bool scripted = false;
     const QString wanted = nextAnswer(scripted);
-    for (QAbstractButton* button : shown) {
-        if (scripted && button->text() == wanted) {
-            button->click();
-            return;
-        }
-    }
     // Not the answer the script expected (or none): the user backs out.
-    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QApplication::sendEvent(box, &escape);
+    if (!scripted || !seen.buttons.contains(wanted))
+        return DialogAnswering::pressEscape(box);
+    return DialogAnswering::clickButton(box, wanted);
 }
 
-void UserAnswers::answerFileDialog(QFileDialog* panel)
+int UserAnswers::answerFileDialog(QFileDialog& panel)
 {
-    DialogSeen seen{DialogSeen::Kind::fileDialog, panel->windowTitle(), {}, {}, {}};
-    if (auto* message = panel->findChild<QLabel*>(QStringLiteral("savePanelMessage"));
-        message && message->isVisibleTo(panel))
+    DialogSeen seen{DialogSeen::Kind::fileDialog, panel.windowTitle(), {}, {}, {}};
+    if (auto* message = panel.findChild<QLabel*>(QStringLiteral("savePanelMessage"));
+        message && message->isVisibleTo(&panel))
         seen.informativeText = message->text();
-    if (auto* field = panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-        seen.proposedName = field->text();
+    seen.proposedName = DialogAnswering::fileNameField(panel);
     m_seen.push_back(seen);
     bool scripted = false;
-    ShellFixtures::chooseInFileDialog(panel, nextAnswer(scripted));
+    return DialogAnswering::chooseFile(panel, nextAnswer(scripted));
 }
 
-void UserAnswers::answerGoToLine(GoToLinePrompt* prompt)
+int UserAnswers::answerGoToLine(GoToLinePrompt& prompt)
 {
-    m_seen.push_back({DialogSeen::Kind::goToLine, prompt->messageLabel()->text(), prompt->informativeLabel()->text(),
-        {prompt->goButton()->text(), prompt->cancelButton()->text()}, {}});
+    DialogAnswering::open(prompt);
+    m_seen.push_back({DialogSeen::Kind::goToLine, prompt.messageLabel()->text(), prompt.informativeLabel()->text(),
+        {prompt.goButton()->text(), prompt.cancelButton()->text()}, {}});
     bool scripted = false;
     const QString typed = nextAnswer(scripted);
     if (!scripted) {
-        prompt->cancelButton()->click();
-        return;
+        prompt.cancelButton()->click();
+        return prompt.result();
     }
-    QTest::keyClicks(prompt->field(), typed);
-    prompt->goButton()->click();
+    QTest::keyClicks(prompt.field(), typed);
+    prompt.goButton()->click();
+    return prompt.result();
 }
 
 QAction* menuItem(const AppDelegate& delegate, const QString& menu, const QString& title)

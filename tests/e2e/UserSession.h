@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DialogAnswering.h"
 #include "TestSupport.h"
 
 #include "shell/AppDelegate.h"
@@ -7,12 +8,12 @@
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
-#include <QTimer>
 
 #include <ostream>
 #include <vector>
 
 class QAction;
+class QDialog;
 class QFileDialog;
 class QMenu;
 class QMessageBox;
@@ -56,15 +57,15 @@ public:
     int answersLeft() const { return static_cast<int>(m_answers.size()); }
 
 private:
-    void answerModal();
-    void answerAlert(QMessageBox* box);
-    void answerFileDialog(QFileDialog* panel);
-    void answerGoToLine(GoToLinePrompt* prompt);
+    int answerModal(QDialog& dialog);
+    int answerAlert(QMessageBox& box);
+    int answerFileDialog(QFileDialog& panel);
+    int answerGoToLine(GoToLinePrompt& prompt);
     QString nextAnswer(bool& scripted);
 
-    QTimer m_timer;
     QStringList m_answers;
     std::vector<DialogSeen> m_seen;
+    DialogAnswering::ScopedAnswerer m_answerer;
 };
 
 // The item titled `title` in the menu bar's menu `menu` (one level of submenus

@@ -62,27 +62,6 @@ public:
         : m_folder(std::move(folder))
         , m_names(std::move(names))
     {
-        m_timer.setInterval(10);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto* panel = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!panel)
-                return;
-            ++m_shown;
-            m_nameFilters = panel->nameFilters();
-            m_fileMode = panel->fileMode();
-            m_native = !panel->testOption(QFileDialog::DontUseNativeDialog);
-            if (m_names.isEmpty()) {
-                panel->reject();
-                return;
-            }
-            panel->setDirectory(m_folder);
-            QStringList quoted;
-            for (const QString& name : m_names)
-                quoted.append(u'"' + name + u'"');
-            panel->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(quoted.join(u' '));
-            static_cast<QDialog*>(panel)->accept(); // reaches the panel's own accept()
-        });
-        m_timer.start();
     }
     int shown() const { return m_shown; }
     const QStringList& nameFilters() const { return m_nameFilters; }
@@ -90,13 +69,28 @@ public:
     bool native() const { return m_native; }
 
 private:
-    QTimer m_timer;
+    std::optional<int> answer(QDialog& dialog)
+    {
+        auto* panel = qobject_cast<QFileDialog*>(&dialog);
+        if (!panel)
+            return std::nullopt;
+        ++m_shown;
+        m_nameFilters = panel->nameFilters();
+        m_fileMode = panel->fileMode();
+        m_native = !panel->testOption(QFileDialog::DontUseNativeDialog);
+        QStringList paths;
+        for (const QString& name : m_names)
+            paths.append(QDir(m_folder).filePath(name));
+        return DialogAnswering::chooseFiles(*panel, paths);
+    }
+
     QString m_folder;
     QStringList m_names;
     int m_shown = 0;
     QStringList m_nameFilters;
     QFileDialog::FileMode m_fileMode = QFileDialog::AnyFile;
     bool m_native = false;
+    DialogAnswering::ScopedAnswerer m_answerer{[this](QDialog& dialog) { return answer(dialog); }};
 };
 
 } // namespace BorvaneMarkdown::DocumentSessionFixtures

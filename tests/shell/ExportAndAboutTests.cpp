@@ -101,16 +101,20 @@ TEST(About, ThePanelShowsTheNameAndTheCreditsAsALink)
     std::vector<QUrl> opened;
     delegate->urlOpener = [&opened](const QUrl& url) { opened.push_back(url); };
     QString linkText;
-    QTimer::singleShot(50, [&] {
-        auto* panel = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        ASSERT_NE(panel, nullptr);
+    DialogAnswering::ScopedAnswerer answerer([&](QDialog& dialog) -> std::optional<int> {
+        auto* panel = qobject_cast<QMessageBox*>(&dialog);
+        EXPECT_NE(panel, nullptr);
+        if (!panel)
+            return std::nullopt;
         EXPECT_EQ(panel->textFormat(), Qt::PlainText);
         EXPECT_TRUE(panel->text().startsWith(QStringLiteral("Borvane Markdown")));
         auto* informative = panel->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
-        ASSERT_NE(informative, nullptr);
-        linkText = informative->text();
-        Q_EMIT informative->linkActivated(AppDelegate::website().toString());
-        panel->done(QMessageBox::Ok);
+        EXPECT_NE(informative, nullptr);
+        if (informative) {
+            linkText = informative->text();
+            Q_EMIT informative->linkActivated(AppDelegate::website().toString());
+        }
+        return DialogAnswering::clickButton(*panel, QMessageBox::Ok);
     });
     delegate->showAbout();
     EXPECT_EQ(linkText, QStringLiteral("<a href=\"https://borvane.app\">borvane.app</a>"));

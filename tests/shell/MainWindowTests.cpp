@@ -141,19 +141,6 @@ public:
     explicit FolderChooserAnswer(QString folder)
         : m_folder(std::move(folder))
     {
-        m_timer.setInterval(10);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto* panel = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!panel)
-                return;
-            ++shown;
-            native = !panel->testOption(QFileDialog::DontUseNativeDialog);
-            fileMode = panel->fileMode();
-            prompt = panel->labelText(QFileDialog::Accept);
-            message = panel->windowTitle();
-            ShellFixtures::chooseInFileDialog(panel, m_folder);
-        });
-        m_timer.start();
     }
     int shown = 0;
     bool native = true;
@@ -162,8 +149,21 @@ public:
     QString message;
 
 private:
-    QTimer m_timer;
+    std::optional<int> answer(QDialog& dialog)
+    {
+        auto* panel = qobject_cast<QFileDialog*>(&dialog);
+        if (!panel)
+            return std::nullopt;
+        ++shown;
+        native = !panel->testOption(QFileDialog::DontUseNativeDialog);
+        fileMode = panel->fileMode();
+        prompt = panel->labelText(QFileDialog::Accept);
+        message = panel->windowTitle();
+        return DialogAnswering::chooseFile(*panel, m_folder);
+    }
+
     QString m_folder;
+    DialogAnswering::ScopedAnswerer m_answerer{[this](QDialog& dialog) { return answer(dialog); }};
 };
 
 TEST(MainWindow, TheFolderChooserListsRemembersAndStoresTheChosenFolder)

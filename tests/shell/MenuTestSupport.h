@@ -1,12 +1,12 @@
 #pragma once
 
+#include "DialogAnswering.h"
 #include "ShellFixtures.h"
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMessageBox>
-#include <QTimer>
 
 #include <optional>
 #include <vector>
@@ -33,10 +33,8 @@ public:
 
     explicit ModalAnswerer(std::optional<QString> fileToChoose = std::nullopt)
         : m_fileToChoose(std::move(fileToChoose))
+        , m_answerer([this](QDialog& dialog) { return answer(dialog); })
     {
-        m_timer.setInterval(10);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { answer(); });
-        m_timer.start();
     }
 
     const std::vector<FileDialogSeen>& fileDialogs() const { return m_fileDialogs; }
@@ -44,30 +42,30 @@ public:
     int otherDialogs() const { return m_otherDialogs; }
 
 private:
-    void answer()
+    std::optional<int> answer(QDialog& dialog)
     {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
             std::optional<Qt::TextFormat> informative;
             if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
                 informative = label->textFormat();
             m_alerts.push_back({box->text(), box->informativeText(), box->textFormat(), informative});
-            box->done(QMessageBox::Ok);
-        } else if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+            return DialogAnswering::clickButton(*box, QMessageBox::Ok);
+        }
+        if (auto* files = qobject_cast<QFileDialog*>(&dialog)) {
             m_fileDialogs.push_back({files->windowTitle(), files->fileMode(),
                 files->testOption(QFileDialog::DontUseNativeDialog), files->nameFilters()});
-            ShellFixtures::chooseInFileDialog(files, m_fileToChoose.value_or(QString()));
-        } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
-            ++m_otherDialogs;
-            dialog->reject();
+            return DialogAnswering::chooseFile(*files, m_fileToChoose.value_or(QString()));
         }
+        ++m_otherDialogs;
+        dialog.reject();
+        return dialog.result();
     }
 
     std::optional<QString> m_fileToChoose;
-    QTimer m_timer;
     std::vector<FileDialogSeen> m_fileDialogs;
     std::vector<AlertSeen> m_alerts;
     int m_otherDialogs = 0;
+    DialogAnswering::ScopedAnswerer m_answerer;
 };
 
 } // namespace BorvaneMarkdown::MenuTestSupport

@@ -13,7 +13,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTextEdit>
-#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -43,9 +42,6 @@ public:
         : m_goToLineAnswer(std::move(goToLineAnswer))
         , m_messageAnswer(messageAnswer)
     {
-        m_timer.setInterval(10);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { answer(); });
-        m_timer.start();
     }
 
     int prompts() const { return m_prompts; }
@@ -56,10 +52,10 @@ public:
     const QList<Qt::TextFormat>& formats() const { return m_formats; }
 
 private:
-    void answer()
+    std::optional<int> answer(QDialog& dialog)
     {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (auto* prompt = dynamic_cast<GoToLinePrompt*>(modal)) {
+        if (auto* prompt = dynamic_cast<GoToLinePrompt*>(&dialog)) {
+            DialogAnswering::open(*prompt);
             ++m_prompts;
             m_promptTexts = {prompt->windowTitle(), prompt->messageLabel()->text(),
                 prompt->informativeLabel()->text(), prompt->goButton()->text(), prompt->cancelButton()->text(),
@@ -71,26 +67,26 @@ private:
             } else {
                 prompt->cancelButton()->click();
             }
-        } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            return prompt->result();
+        }
+        if (auto* box = qobject_cast<QMessageBox*>(&dialog)) {
             m_messages.append(box->text());
             m_informativeTexts.append(box->informativeText());
             m_formats.append(box->textFormat());
-            if (QAbstractButton* button = box->button(m_messageAnswer))
-                button->click();
-            else
-                box->done(QMessageBox::Ok);
+            return DialogAnswering::clickButton(*box, m_messageAnswer);
         }
+        return std::nullopt;
     }
 
     std::optional<QString> m_goToLineAnswer;
     QMessageBox::StandardButton m_messageAnswer;
-    QTimer m_timer;
     int m_prompts = 0;
     QStringList m_promptTexts;
     QSize m_fieldSize;
     QStringList m_messages;
     QStringList m_informativeTexts;
     QList<Qt::TextFormat> m_formats;
+    DialogAnswering::ScopedAnswerer m_answerer{[this](QDialog& dialog) { return answer(dialog); }};
 };
 
 // A launched shell showing `text` in a 1000 x 700 window, its scroll map and strip

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DialogAnswering.h"
 #include "TestSupport.h"
 
 #include "shell/AppDelegate.h"
@@ -14,13 +15,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 
 namespace BorvaneMarkdown::ShellFixtures {
@@ -66,21 +67,6 @@ inline QStringList titles(const AppDelegate& delegate)
     return result;
 }
 
-// Answers a file dialog as its user would: chooses `path` and presses the dialog's
-// own button, or cancels for an empty path. Whether a file was chosen.
-inline bool chooseInFileDialog(QFileDialog* panel, const QString& path)
-{
-    if (path.isEmpty()) {
-        panel->reject();
-        return false;
-    }
-    panel->setDirectory(QFileInfo(path).absolutePath());
-    panel->selectFile(QFileInfo(path).fileName());
-    // accept() is protected in QFileDialog; the slot is what its Open or Save button calls.
-    QMetaObject::invokeMethod(panel, "accept", Qt::DirectConnection);
-    return true;
-}
-
 // Answers every alert that comes up while it lives, keeping their texts: with the
 // button of the next text in `answers` while there are any ("" or a text no button
 // has: Escape), else with OK. File dialogs take the next path of
@@ -89,16 +75,14 @@ class AlertCatcher {
 public:
     explicit AlertCatcher(QStringList answers = {})
         : m_answers(std::move(answers))
+        , m_answerer([this](QDialog& dialog) -> std::optional<int> {
+            if (auto* box = qobject_cast<QMessageBox*>(&dialog))
+                return answer(*box);
+            if (auto* panel = qobject_cast<QFileDialog*>(&dialog))
+                return answer(*panel);
+            return std::nullopt;
+        })
     {
-        m_timer.setInterval(10);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (auto* box = qobject_cast<QMessageBox*>(modal))
-                answer(box);
-            else if (auto* panel = qobject_cast<QFileDialog*>(modal))
-                answer(panel);
-        });
-        m_timer.start();
     }
     void answerFileDialogs(QStringList paths) { m_paths = std::move(paths); }
     // Runs after each file dialog was answered, before the code that opened it goes on.
@@ -116,48 +100,30 @@ public:
     const QStringList& fileDialogMessages() const { return m_messages; }
 
 private:
-    void answer(QMessageBox* box)
+    int answer(QMessageBox& box)
     {
-        m_texts.append(box->text());
-        m_informativeTexts.append(box->informativeText());
-        m_formats.append(box->textFormat());
-        QList<QAbstractButton*> shown = box->buttons();
-        std::sort(shown.begin(), shown.end(),
-            [](QAbstractButton* a, QAbstractButton* b) { return a->mapToGlobal(QPoint()).x() < b->mapToGlobal(QPoint()).x(); });
-        QStringList labels;
-        for (QAbstractButton* button : shown)
-            labels.append(button->text());
-        m_buttons.append(labels);
-        if (m_answers.isEmpty()) {
-            box->done(QMessageBox::Ok);
-            return;
-        }
-        const QString wanted = m_answers.takeFirst();
-        for (QAbstractButton* button : shown) {
-            if (button->text() == wanted) {
-                button->click();
-                return;
-            }
-        }
-        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-        QApplication::sendEvent(box, &escape);
+        m_texts.append(box.text());
+        m_informativeTexts.append(box.informativeText());
+        m_formats.append(box.textFormat());
+        m_buttons.append(DialogAnswering::buttonTitles(box));
+        if (m_answers.isEmpty())
+            return DialogAnswering::clickButton(box, QMessageBox::Ok);
+        return DialogAnswering::clickButton(box, m_answers.takeFirst());
     }
 
-    void answer(QFileDialog* panel)
+    int answer(QFileDialog& panel)
     {
-        m_captions.append(panel->windowTitle());
-        auto* message = panel->findChild<QLabel*>(QStringLiteral("savePanelMessage"));
-        m_messages.append(message && message->isVisibleTo(panel) ? message->text() : QString());
-        const QList<QLineEdit*> fields = panel->findChildren<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        m_proposedNames.append(fields.isEmpty() ? QString() : fields.first()->text());
+        m_captions.append(panel.windowTitle());
+        auto* message = panel.findChild<QLabel*>(QStringLiteral("savePanelMessage"));
+        m_messages.append(message && message->isVisibleTo(&panel) ? message->text() : QString());
+        m_proposedNames.append(DialogAnswering::fileNameField(panel));
         const QString path = m_paths.isEmpty() ? QString() : m_paths.takeFirst();
-        if (!chooseInFileDialog(panel, path))
-            return;
-        if (afterFileDialog)
+        const int result = DialogAnswering::chooseFile(panel, path);
+        if (result == QDialog::Accepted && afterFileDialog)
             afterFileDialog();
+        return result;
     }
 
-    QTimer m_timer;
     QStringList m_answers;
     QStringList m_paths;
     QStringList m_texts;
@@ -167,6 +133,7 @@ private:
     QStringList m_captions;
     QStringList m_proposedNames;
     QStringList m_messages;
+    DialogAnswering::ScopedAnswerer m_answerer;
 };
 
 } // namespace BorvaneMarkdown::ShellFixtures

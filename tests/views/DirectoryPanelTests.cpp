@@ -4,6 +4,7 @@
 
 #include "platform/SettingsStore.h"
 
+#include "DialogAnswering.h"
 #include "DirectoryFixtures.h"
 
 #include <QApplication>
@@ -13,7 +14,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -348,18 +348,19 @@ TEST(DirectoryPanel, TheNewFolderButtonAsksForTheName)
 {
     Listing listing({"one.md"});
     QString message;
-    QTimer::singleShot(0, [&] {
-        auto* prompt = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        ASSERT_TRUE(prompt);
-        for (const QLabel* label : prompt->findChildren<QLabel*>()) {
+    DialogAnswering::ScopedAnswerer answerer([&](QDialog& prompt) -> std::optional<int> {
+        for (const QLabel* label : prompt.findChildren<QLabel*>()) {
             if (label->text().startsWith(QStringLiteral("The name")))
                 message = label->text();
         }
-        auto* field = prompt->findChild<QLineEdit*>();
-        ASSERT_TRUE(field);
+        auto* field = prompt.findChild<QLineEdit*>();
+        EXPECT_TRUE(field);
+        if (!field)
+            return std::nullopt;
         EXPECT_EQ(field->text(), QStringLiteral("New folder"));
         field->setText(QStringLiteral("  From the prompt \n"));
-        prompt->accept();
+        prompt.accept();
+        return prompt.result();
     });
     listing.panel.header()->newFolderButton()->click();
     EXPECT_EQ(
