@@ -334,7 +334,8 @@ void NewUserPath::importsATheme()
     const std::vector<DialogSeen> seen = m_user.takeSeen();
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].kind, Kind::fileDialog);
-    EXPECT_EQ(seen[0].text, QStringLiteral("Choose an .ravindel-theme file"));
+    EXPECT_EQ(seen[0].text, QStringLiteral("Import Theme"));
+    EXPECT_EQ(seen[0].informativeText, QStringLiteral("Choose an .ravindel-theme file"));
     EXPECT_EQ(seen[1].kind, Kind::alert);
     EXPECT_EQ(seen[1].text, QStringLiteral("Theme imported"));
     EXPECT_EQ(seen[1].informativeText, QStringLiteral("Ember by Field Tester is now available."));

@@ -80,7 +80,7 @@ int UserAnswers::answerAlert(QMessageBox& box)
 int UserAnswers::answerFileDialog(QFileDialog& panel)
 {
     DialogSeen seen{DialogSeen::Kind::fileDialog, panel.windowTitle(), {}, {}, {}};
-    if (auto* message = panel.findChild<QLabel*>(QStringLiteral("savePanelMessage"));
+    if (auto* message = panel.findChild<QLabel*>(QStringLiteral("panelMessage"));
         message && message->isVisibleTo(&panel))
         seen.informativeText = message->text();
     seen.proposedName = DialogAnswering::fileNameField(panel);

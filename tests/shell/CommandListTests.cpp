@@ -250,7 +250,7 @@ TEST(CommandList, EveryCommandRunsInTheWindow)
     // Open Document and Import Theme ask for files, each time.
     int themeDialogs = 0;
     for (const ModalAnswerer::FileDialogSeen& dialog : answerer.fileDialogs())
-        themeDialogs += dialog.title == QStringLiteral("Choose an .ravindel-theme file") ? 1 : 0;
+        themeDialogs += dialog.title == QStringLiteral("Import Theme") ? 1 : 0;
     EXPECT_EQ(themeDialogs, 2);
     EXPECT_GE(answerer.fileDialogs().size(), 4u);
     EXPECT_FALSE(delegate->sessions().empty());

@@ -23,7 +23,7 @@ TEST(ExportingPDF, WritesTheCurrentTextAndLeavesTheDocumentModified)
     alerts.answerFileDialogs({pdf});
     delegate->exportPDF();
     EXPECT_TRUE(alerts.texts().isEmpty());
-    ASSERT_EQ(alerts.fileDialogCaptions(), QStringList{QStringLiteral("Export the rendered document as a PDF.")});
+    ASSERT_EQ(alerts.fileDialogCaptions(), QStringList{QStringLiteral("Export as PDF")});
     EXPECT_EQ(alerts.proposedNames(), QStringList{QStringLiteral("report.pdf")});
     EXPECT_EQ(alerts.fileDialogMessages(), QStringList{QStringLiteral("Export the rendered document as a PDF.")});
 

@@ -231,7 +231,8 @@ INSTANTIATE_TEST_SUITE_P(Items, MenuItemEffects,
         ItemCase{"File/Import Theme…",
             [](const AppDelegate&, const ModalAnswerer& a) {
                 return a.fileDialogs().size() == 1
-                    && a.fileDialogs()[0].title == QStringLiteral("Choose an .ravindel-theme file");
+                    && a.fileDialogs()[0].title == QStringLiteral("Import Theme")
+                    && a.fileDialogs()[0].message == QStringLiteral("Choose an .ravindel-theme file");
             }},
         ItemCase{"Theme/Import Theme…",
             [](const AppDelegate&, const ModalAnswerer& a) { return a.fileDialogs().size() == 1; }},

@@ -146,6 +146,7 @@ public:
     bool native = true;
     QFileDialog::FileMode fileMode = QFileDialog::AnyFile;
     QString prompt;
+    QString title;
     QString message;
 
 private:
@@ -158,7 +159,9 @@ private:
         native = !panel->testOption(QFileDialog::DontUseNativeDialog);
         fileMode = panel->fileMode();
         prompt = panel->labelText(QFileDialog::Accept);
-        message = panel->windowTitle();
+        title = panel->windowTitle();
+        auto* line = panel->findChild<QLabel*>(QStringLiteral("panelMessage"));
+        message = line ? line->text() : QString();
         return DialogAnswering::chooseFile(*panel, m_folder);
     }
 
@@ -179,6 +182,7 @@ TEST(MainWindow, TheFolderChooserListsRemembersAndStoresTheChosenFolder)
         EXPECT_FALSE(answer.native);
         EXPECT_EQ(answer.fileMode, QFileDialog::Directory);
         EXPECT_EQ(answer.prompt, QStringLiteral("Read Folder"));
+        EXPECT_EQ(answer.title, QStringLiteral("Choose Folder"));
         EXPECT_EQ(answer.message, QStringLiteral("Choose the folder to list beside the document."));
     }
     EXPECT_EQ(SettingsStore::value(SettingsKeys::currentDirectory).toString(), folder);

@@ -20,6 +20,7 @@ class ModalAnswerer {
 public:
     struct FileDialogSeen {
         QString title;
+        QString message; // the line the panel shows inside itself
         QFileDialog::FileMode fileMode;
         bool nonNative;
         QStringList nameFilters;
@@ -52,7 +53,8 @@ private:
             return DialogAnswering::clickButton(*box, QMessageBox::Ok);
         }
         if (auto* files = qobject_cast<QFileDialog*>(&dialog)) {
-            m_fileDialogs.push_back({files->windowTitle(), files->fileMode(),
+            auto* line = files->findChild<QLabel*>(QStringLiteral("panelMessage"));
+            m_fileDialogs.push_back({files->windowTitle(), line ? line->text() : QString(), files->fileMode(),
                 files->testOption(QFileDialog::DontUseNativeDialog), files->nameFilters()});
             return DialogAnswering::chooseFile(*files, m_fileToChoose.value_or(QString()));
         }

@@ -87,7 +87,8 @@ TEST(Saving, TheGuideIsSavedAsACopyAndNeverOverwritten)
     AlertCatcher alerts;
     alerts.answerFileDialogs({copy});
     delegate->saveDocument();
-    ASSERT_EQ(alerts.fileDialogCaptions(), QStringList{copyMessage});
+    ASSERT_EQ(alerts.fileDialogCaptions(), QStringList{QStringLiteral("Save a Copy")});
+    EXPECT_EQ(alerts.fileDialogMessages(), QStringList{copyMessage});
     EXPECT_EQ(alerts.fileDialogMessages(), QStringList{copyMessage});
     EXPECT_EQ(alerts.proposedNames(), QStringList{QStringLiteral("README.md")});
     EXPECT_EQ(fileBytes(copy), delegate->selectedSession()->markdown.toUtf8());

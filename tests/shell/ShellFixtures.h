@@ -114,7 +114,7 @@ private:
     int answer(QFileDialog& panel)
     {
         m_captions.append(panel.windowTitle());
-        auto* message = panel.findChild<QLabel*>(QStringLiteral("savePanelMessage"));
+        auto* message = panel.findChild<QLabel*>(QStringLiteral("panelMessage"));
         m_messages.append(message && message->isVisibleTo(&panel) ? message->text() : QString());
         m_proposedNames.append(DialogAnswering::fileNameField(panel));
         const QString path = m_paths.isEmpty() ? QString() : m_paths.takeFirst();

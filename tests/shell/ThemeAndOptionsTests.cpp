@@ -244,7 +244,8 @@ TEST(ImportTheme, ImportsChoosesAndNamesTheThemeInPlainText)
 
     ASSERT_EQ(answerer.fileDialogs().size(), 1u);
     const ModalAnswerer::FileDialogSeen& dialog = answerer.fileDialogs()[0];
-    EXPECT_EQ(dialog.title, QStringLiteral("Choose an .ravindel-theme file"));
+    EXPECT_EQ(dialog.title, QStringLiteral("Import Theme"));
+    EXPECT_EQ(dialog.message, QStringLiteral("Choose an .ravindel-theme file"));
     EXPECT_EQ(dialog.fileMode, QFileDialog::ExistingFile);
     EXPECT_TRUE(dialog.nonNative);
     ASSERT_EQ(dialog.nameFilters.size(), 1);

@@ -16,7 +16,7 @@ void AppDelegate::exportPDF()
     }
 
     const std::optional<QUrl> destination = SavePanel::run(m_window.get(),
-        SavePanel::Options{QStringLiteral("Export the rendered document as a PDF."),
+        SavePanel::Options{QStringLiteral("Export as PDF"), QStringLiteral("Export the rendered document as a PDF."),
             QStringLiteral("PDF documents (*.pdf)"), QStringLiteral("pdf"),
             PDFExporter::suggestedFileName(session->url, session->title)});
     if (!destination)

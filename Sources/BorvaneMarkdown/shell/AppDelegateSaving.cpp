@@ -95,7 +95,7 @@ void AppDelegate::clearUnsavedChanges(const QUuid& sessionID)
 std::optional<QUrl> AppDelegate::askWhereToSaveACopy(const DocumentSession& session)
 {
     return SavePanel::run(m_window.get(),
-        SavePanel::Options{
+        SavePanel::Options{QStringLiteral("Save a Copy"),
             QStringLiteral("This document belongs to the app, so it cannot be changed. Save a copy instead."),
             QStringLiteral("Markdown files (*.md)"), QStringLiteral("md"), session.title});
 }

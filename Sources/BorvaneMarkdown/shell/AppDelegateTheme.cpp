@@ -6,6 +6,7 @@
 #include "platform/SettingsStore.h"
 #include "rendering/ThemeManager.h"
 #include "rendering/ThemeParser.h"
+#include "shell/FilePanel.h"
 #include "shell/ModeBarView.h"
 #include "shell/ReaderTextView.h"
 #include "shell/ReaderWindow.h"
@@ -154,8 +155,9 @@ void AppDelegate::selectTheme(const QAction* item)
 
 void AppDelegate::importTheme()
 {
-    QFileDialog panel(m_window.get(), QStringLiteral("Choose an .ravindel-theme file"));
+    QFileDialog panel(m_window.get());
     panel.setOption(QFileDialog::DontUseNativeDialog, true);
+    FilePanel::present(panel, QStringLiteral("Import Theme"), QStringLiteral("Choose an .ravindel-theme file"));
     panel.setAcceptMode(QFileDialog::AcceptOpen);
     panel.setFileMode(QFileDialog::ExistingFile);
     panel.setNameFilter(QStringLiteral("Ravindel themes (*.ravindel-theme)"));

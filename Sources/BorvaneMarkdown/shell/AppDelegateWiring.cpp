@@ -3,6 +3,7 @@
 #include "platform/ModalDialogs.h"
 #include "platform/SettingsKeys.h"
 #include "platform/SettingsStore.h"
+#include "shell/FilePanel.h"
 #include "shell/LinkClickWatcher.h"
 #include "shell/ReaderTextView.h"
 #include "shell/ReaderWindow.h"
@@ -176,9 +177,10 @@ void AppDelegate::openDroppedFiles(const QList<QUrl>& urls)
 
 void AppDelegate::chooseDirectory()
 {
-    QFileDialog dialog(m_window.get(), QStringLiteral("Choose the folder to list beside the document."));
+    QFileDialog dialog(m_window.get());
     // Qt's own dialog: the desktop's would drop the prompt, and no test could answer it.
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    FilePanel::present(dialog, QStringLiteral("Choose Folder"), QStringLiteral("Choose the folder to list beside the document."));
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
     dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Read Folder"));

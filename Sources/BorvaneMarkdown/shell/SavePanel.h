@@ -11,7 +11,8 @@ namespace BorvaneMarkdown::SavePanel {
 
 // What a save panel offers.
 struct Options {
-    QString message; // shown in the panel and as its title
+    QString title; // the window's short title, naming the action
+    QString message; // the panel's sentence, shown inside it
     QString filter; // the one kind of file it allows, as a Qt name filter
     QString suffix; // added to a name typed without it
     QString proposedName;
