@@ -69,7 +69,16 @@ QString largeMarkdown(qsizetype bytes)
 
 QString largeMarkdownOrigin()
 {
-    return QFile::exists(corpusFile) ? QStringLiteral("corpus") : QStringLiteral("generated");
+    return QFile::exists(corpusFile) ? QStringLiteral("corpus") : QStringLiteral("generated (no corpus)");
+}
+
+QString largeMarkdownNote()
+{
+    return QFile::exists(corpusFile)
+        ? QStringLiteral("Input: the corpus file %1").arg(corpusFile)
+        : QStringLiteral("Input: GENERATED TEXT, the corpus file %1 is missing; the figures do not compare with "
+                         "runs on the corpus")
+              .arg(corpusFile);
 }
 
 QString hostileMarkdown(int lines, int width)

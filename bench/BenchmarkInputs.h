@@ -11,8 +11,13 @@ namespace BorvaneMarkdown::BenchmarkInputs {
 // fenced code in several languages). The same text on every call.
 QString largeMarkdown(qsizetype bytes);
 
-// Where largeMarkdown() takes its lines from: "corpus" or "generated".
+// Where largeMarkdown() takes its lines from, the label of every row that measures it:
+// "corpus", or "generated (no corpus)" when the corpus file is missing.
 QString largeMarkdownOrigin();
+
+// One line saying which input the rows measured, naming the missing corpus file when
+// the benchmarks fell back to generated text.
+QString largeMarkdownNote();
 
 // `lines` lines of `width` "[" characters, each followed by "]x": every line makes
 // the link pattern backtrack quadratically.

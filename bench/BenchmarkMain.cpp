@@ -3,6 +3,7 @@
 // whole render against Qt's setMarkdown and against cmark-gfm's parse, and how our
 // share of each hostile input's time grows with its size.
 
+#include "BenchmarkInputs.h"
 #include "DocumentSessionBenchmarks.h"
 #include "HostileInputBenchmarks.h"
 #include "RenderBenchmarks.h"
@@ -73,7 +74,8 @@ void printRenderRatios(const CollectingReporter& results)
     auto time = [&results](const std::string& who, const char* size) {
         return results.seconds("Render/" + who + "/" + size);
     };
-    std::printf("\nRatios, same input, lower is better");
+    std::printf("\n%s\n", qPrintable(BenchmarkInputs::largeMarkdownNote()));
+    std::printf("Ratios, same input, lower is better");
     for (const RenderBenchmarks::SizedInput& size : RenderBenchmarks::sizes())
         std::printf("%10s", size.label);
     std::printf("\n");
@@ -81,18 +83,27 @@ void printRenderRatios(const CollectingReporter& results)
         const char* label;
         const char* ours;
         const char* theirs;
+        bool againstQt;
     } rows[] = {
-        {"ours whole / Qt setMarkdown+layout", "Ours/Whole", "Qt/SetMarkdownAndLayout"},
-        {"ours styled text / Qt setMarkdown  ", "Ours/2-StyledText", "Qt/SetMarkdown"},
-        {"ours whole / cmark-gfm parse       ", "Ours/Whole", "CmarkGFM/Parse"},
-        {"ours styled text / cmark-gfm parse ", "Ours/2-StyledText", "CmarkGFM/Parse"},
-        {"ours parse / cmark-gfm parse       ", "Ours/1-Parse", "CmarkGFM/Parse"},
+        {"ours whole / Qt setMarkdown+layout", "Ours/Whole", "Qt/SetMarkdownAndLayout", true},
+        {"ours styled text / Qt setMarkdown  ", "Ours/2-StyledText", "Qt/SetMarkdown", true},
+        {"ours whole / cmark-gfm parse       ", "Ours/Whole", "CmarkGFM/Parse", false},
+        {"ours styled text / cmark-gfm parse ", "Ours/2-StyledText", "CmarkGFM/Parse", false},
+        {"ours parse / cmark-gfm parse       ", "Ours/1-Parse", "CmarkGFM/Parse", false},
     };
     for (const auto& row : rows) {
         std::printf("%-35s", row.label);
-        for (const RenderBenchmarks::SizedInput& size : RenderBenchmarks::sizes())
-            printCell(ratio(time(row.ours, size.label), time(row.theirs, size.label)), "%10.2f");
+        for (const RenderBenchmarks::SizedInput& size : RenderBenchmarks::sizes()) {
+            if (row.againstQt && !RenderBenchmarks::qtBaselineProblem(size.label).empty())
+                std::printf("%10s", "withheld");
+            else
+                printCell(ratio(time(row.ours, size.label), time(row.theirs, size.label)), "%10.2f");
+        }
         std::printf("\n");
+    }
+    for (const RenderBenchmarks::SizedInput& size : RenderBenchmarks::sizes()) {
+        if (const std::string problem = RenderBenchmarks::qtBaselineProblem(size.label); !problem.empty())
+            std::printf("No ratio against Qt at %s: %s\n", size.label, problem.c_str());
     }
 }
 

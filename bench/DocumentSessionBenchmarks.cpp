@@ -81,6 +81,7 @@ void keystroke(benchmark::State& state, const QString& markdown, const char* lab
     for (auto _ : state)
         typeOneCharacter(*delegate);
     state.SetBytesProcessed(state.iterations() * markdown.toUtf8().size());
+    state.SetLabel(BenchmarkInputs::largeMarkdownOrigin().toStdString());
 }
 
 void liveUpdate(benchmark::State& state, const QString& markdown, const char* label)
@@ -104,6 +105,7 @@ void liveUpdate(benchmark::State& state, const QString& markdown, const char* la
         delegate->liveUpdateFired();
     }
     state.SetBytesProcessed(state.iterations() * markdown.toUtf8().size());
+    state.SetLabel(BenchmarkInputs::largeMarkdownOrigin().toStdString());
 }
 
 } // namespace

@@ -19,8 +19,12 @@
 #include <cmark-gfm-core-extensions.h>
 #include <cmark-gfm.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <map>
 #include <memory>
+#include <string>
 
 namespace BorvaneMarkdown::RenderBenchmarks {
 
@@ -96,6 +100,39 @@ void cmarkToHTML(const QByteArray& utf8)
 void setBytes(benchmark::State& state, const QString& markdown)
 {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * markdown.toUtf8().size());
+    state.SetLabel(BenchmarkInputs::largeMarkdownOrigin().toStdString());
+}
+
+// Qt's setMarkdown silently drops the text after some HTML blocks; a ratio against it
+// only means something when its document holds about as much text as ours.
+constexpr double comparableShare = 0.9;
+
+std::map<std::string, std::string>& qtBaselineProblems()
+{
+    static std::map<std::string, std::string> problems;
+    return problems;
+}
+
+// Letters only: the two documents draw list markers, rules and table borders differently.
+int letterCount(const QTextDocument& document)
+{
+    const QString text = document.toPlainText();
+    return static_cast<int>(std::count_if(text.cbegin(), text.cend(), [](QChar c) { return c.isLetter(); }));
+}
+
+std::string compareQtBaseline(const QString& markdown)
+{
+    const std::unique_ptr<QTextDocument> ours = TextDocumentConverter::toTextDocument(ourRender(markdown).attributed);
+    QTextDocument qt;
+    qt.setMarkdown(markdown);
+    const int ourLetters = letterCount(*ours);
+    const int qtLetters = letterCount(qt);
+    const double share = static_cast<double>(qtLetters) / std::max(1, ourLetters);
+    if (share >= comparableShare && share <= 1 / comparableShare)
+        return {};
+    return "Qt's setMarkdown document holds " + std::to_string(qtLetters) + " letters, ours "
+        + std::to_string(ourLetters) + " (" + std::to_string(std::lround(share * 100))
+        + " %): it did not render the same text";
 }
 
 // Each benchmark takes its input by size; the names carry the size label.
@@ -186,11 +223,18 @@ void peakMemory(benchmark::State& state, const QString& markdown, const std::fun
 {
     for (auto _ : state)
         benchmark::DoNotOptimize(markdown.size());
+    state.SetLabel(BenchmarkInputs::largeMarkdownOrigin().toStdString());
     const double megabytes = markdown.toUtf8().size() / 1e6;
     state.counters["peak_MB_per_MB"] = PeakMemory::peakBytes(work) / 1e6 / megabytes;
 }
 
 } // namespace
+
+std::string qtBaselineProblem(const std::string& sizeLabel)
+{
+    const auto found = qtBaselineProblems().find(sizeLabel);
+    return found == qtBaselineProblems().end() ? std::string() : found->second;
+}
 
 const std::vector<SizedInput>& sizes()
 {
@@ -217,6 +261,8 @@ void registerAll()
     };
     for (const SizedInput& size : sizes()) {
         const QString markdown = BenchmarkInputs::largeMarkdown(size.bytes);
+        if (const std::string problem = compareQtBaseline(markdown); !problem.empty())
+            qtBaselineProblems()[size.label] = problem;
         for (const auto& [name, body] : steps) {
             benchmark::RegisterBenchmark(("Render/" + std::string(name) + "/" + size.label).c_str(),
                                          [body, markdown](benchmark::State& state) { body(state, markdown); })

@@ -36,20 +36,23 @@ public Q_SLOTS:
 // A session bus of this test's own, started before Qt first connects to one.
 class PrivateSessionBus {
 public:
-    bool start()
+    static QString daemon() { return QStandardPaths::findExecutable(QStringLiteral("dbus-daemon")); }
+
+    // Empty when the bus runs and Qt is connected to it, else what went wrong.
+    QString start()
     {
-        const QString daemon = QStandardPaths::findExecutable(QStringLiteral("dbus-daemon"));
-        if (daemon.isEmpty())
-            return false;
         m_process.start(
-            daemon, {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
-        if (!m_process.waitForStarted(5000) || !m_process.waitForReadyRead(5000))
-            return false;
+            daemon(), {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--print-address")});
+        // Generous: a loaded machine may take a while to start a process.
+        if (!m_process.waitForStarted(30000) || !m_process.waitForReadyRead(30000))
+            return QStringLiteral("dbus-daemon did not start: ") + m_process.errorString();
         const QByteArray address = m_process.readLine().trimmed();
         if (address.isEmpty())
-            return false;
+            return QStringLiteral("dbus-daemon printed no bus address");
         qputenv("DBUS_SESSION_BUS_ADDRESS", address);
-        return QDBusConnection::sessionBus().isConnected();
+        if (!QDBusConnection::sessionBus().isConnected())
+            return QStringLiteral("no connection to the private bus at ") + QString::fromUtf8(address);
+        return {};
     }
     ~PrivateSessionBus()
     {
@@ -69,9 +72,10 @@ private:
 
 TEST(FileManager, AsksTheFileManagerToShowTheItem)
 {
+    if (PrivateSessionBus::daemon().isEmpty())
+        GTEST_SKIP() << "no dbus-daemon on the PATH for a private session bus (scripts/install-deps installs it)";
     PrivateSessionBus bus;
-    if (!bus.start())
-        GTEST_SKIP() << "no dbus-daemon to run a private session bus";
+    ASSERT_EQ(bus.start(), QString());
     FakeFileManager fileManager;
     QDBusConnection session = QDBusConnection::sessionBus();
     ASSERT_TRUE(session.registerObject(
@@ -82,7 +86,7 @@ TEST(FileManager, AsksTheFileManagerToShowTheItem)
 
     const QString folder = TestSupport::scratchHome() + QStringLiteral("/My Notes #1");
     FileManager::showItem(folder);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !fileManager.shown.isEmpty(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !fileManager.shown.isEmpty(); }, 30000));
     ASSERT_EQ(fileManager.shown.size(), 1);
     EXPECT_EQ(fileManager.shown.front(), QStringList{QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded)});
     QTest::qWait(50);
@@ -92,13 +96,14 @@ TEST(FileManager, AsksTheFileManagerToShowTheItem)
 
 TEST(FileManager, OpensTheItemWhenNoFileManagerAnswers)
 {
+    if (PrivateSessionBus::daemon().isEmpty())
+        GTEST_SKIP() << "no dbus-daemon on the PATH for a private session bus (scripts/install-deps installs it)";
     PrivateSessionBus bus;
-    if (!bus.start())
-        GTEST_SKIP() << "no dbus-daemon to run a private session bus";
+    ASSERT_EQ(bus.start(), QString());
     TestSupport::OpenedUrls desktop;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop, "open");
     FileManager::showItem(TestSupport::scratchHome());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !desktop.urls.isEmpty(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !desktop.urls.isEmpty(); }, 30000));
     EXPECT_EQ(desktop.urls, QList<QUrl>{QUrl::fromLocalFile(TestSupport::scratchHome())});
     QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
 }

@@ -22,11 +22,12 @@ using namespace BorvaneMarkdown::DocumentSessionFixtures;
 
 namespace {
 
-// Runs the event loop until the pending live update has fired (or 5 s have gone).
+// Runs the event loop until the pending live update has fired (or 30 s have gone, a
+// bound a loaded machine cannot reach).
 void waitForTheLiveUpdate(const AppDelegate& delegate)
 {
     ASSERT_NE(delegate.liveUpdate(), nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !delegate.liveUpdate()->isActive(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !delegate.liveUpdate()->isActive(); }, 30000));
     settle();
 }
 
@@ -92,8 +93,9 @@ TEST(SourceEditing, AKeystrokeMarksTheDocumentAtOnceAndTheBurstRendersOnceAfterT
     EXPECT_TRUE(delegate->textView()->document()->toPlainText().contains(QStringLiteral("More")));
     ASSERT_EQ(delegate->headings().size(), 2u);
     EXPECT_EQ(delegate->headings().back().title, QStringLiteral("More"));
-    // Nothing more follows on its own.
-    QTest::qWait(300);
+    // Nothing more follows on its own: no update is left pending.
+    QApplication::processEvents();
+    EXPECT_FALSE(delegate->liveUpdate()->isActive());
     EXPECT_EQ(renders.count(), 1);
 }
 

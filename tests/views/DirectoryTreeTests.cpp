@@ -8,11 +8,53 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 using namespace BorvaneMarkdown;
 
 namespace {
+
+// The superuser passes over folder permissions through two capabilities; while this
+// lives, the thread works without them, as an ordinary user would. Without those
+// capabilities (any other user) there is nothing to give up.
+class WithoutPermissionOverride {
+public:
+    WithoutPermissionOverride()
+    {
+        if (syscall(SYS_capget, &m_header, m_saved) != 0) {
+            m_error = std::strerror(errno);
+            return;
+        }
+        __user_cap_data_struct lowered[2] = {m_saved[0], m_saved[1]};
+        lowered[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        if (syscall(SYS_capset, &m_header, lowered) != 0)
+            m_error = std::strerror(errno);
+        else
+            m_lowered = true;
+    }
+    ~WithoutPermissionOverride()
+    {
+        if (m_lowered)
+            syscall(SYS_capset, &m_header, m_saved);
+    }
+    WithoutPermissionOverride(const WithoutPermissionOverride&) = delete;
+    WithoutPermissionOverride& operator=(const WithoutPermissionOverride&) = delete;
+
+    // Empty when the capabilities are off, else why they could not be turned off.
+    const std::string& error() const { return m_error; }
+
+private:
+    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_saved[2]{};
+    bool m_lowered = false;
+    std::string m_error;
+};
 
 QStringList names(const DirectoryNode::Children& nodes)
 {
@@ -164,12 +206,17 @@ TEST(DirectoryTree, DepthIsCapped)
 
 TEST(DirectoryTree, AnUnreadableFolderIsAnEmptyFolder)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "the superuser reads every folder";
     const QString root = DirectoryFixtures::makeScratchFolder();
     ASSERT_TRUE(DirectoryFixtures::make(root, {"locked/secret.md"}));
     ASSERT_TRUE(QFile::setPermissions(root + "/locked", QFileDevice::WriteOwner));
-    const DirectoryNode::Children top = DirectoryTree::children(url(root));
+    DirectoryNode::Children top;
+    {
+        const WithoutPermissionOverride asAnOrdinaryUser;
+        if (geteuid() == 0 && !asAnOrdinaryUser.error().empty())
+            GTEST_SKIP() << "the superuser reads every folder, and could not give that up here: "
+                         << asAnOrdinaryUser.error();
+        top = DirectoryTree::children(url(root));
+    }
     QFile::setPermissions(root + "/locked", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     ASSERT_EQ(names(top), QStringList{"locked"});
     EXPECT_TRUE(top.front()->isDirectory());

@@ -7,7 +7,6 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
-#include <QFontInfo>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -143,7 +142,9 @@ TEST(Preferences, TheSourceSampleShowsTheTextInATwelvePointMonospacedFont)
     const QTextBlock first = controller.previewTextView()->document()->firstBlock();
     const QFont font = first.begin().fragment().charFormat().font();
     EXPECT_DOUBLE_EQ(font.pointSizeF(), Units::qtPointSize(12));
-    EXPECT_TRUE(QFontInfo(font).fixedPitch());
+    // The program's own monospaced choice; whether the machine's font file is marked
+    // fixed-pitch is fontconfig's business (and unset for some monospaced families).
+    EXPECT_EQ(font.family(), Font::monospaced(12).toQFont().family());
     // Coloured as Markdown source in the effective palette: the heading line in the
     // heading colour, the body in the text colour.
     const ThemePalette palette = themes->effectivePalette();

@@ -1,8 +1,43 @@
 #include "platform/Font.h"
 
 #include <QFontDatabase>
+#include <QFontMetricsF>
 
 namespace BorvaneMarkdown {
+
+namespace {
+
+QFont desktopFixedFont()
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    font.setStyleHint(QFont::Monospace);
+    return font;
+}
+
+// Latin families, those fontconfig calls fixed-pitch first: the likeliest to draw at
+// one width, so the search rarely measures more than a few.
+QStringList latinFamiliesFixedPitchFirst()
+{
+    QStringList fixed;
+    QStringList others;
+    for (const QString& family : QFontDatabase::families(QFontDatabase::Latin))
+        (QFontDatabase::isFixedPitch(family) ? fixed : others).append(family);
+    return fixed + others;
+}
+
+// The desktop's fixed font, unless its letters have different widths (its monospace
+// missing or misconfigured): then an installed family that draws them at one. Decided
+// once; the installed fonts do not change while the program runs.
+QFont monospacedFont()
+{
+    static const QString family = Units::monospacedFamily(desktopFixedFont(), latinFamiliesFixedPitchFirst());
+    QFont font = desktopFixedFont();
+    if (font.family() != family)
+        font.setFamily(family);
+    return font;
+}
+
+} // namespace
 
 Font Font::system(double points, Weight weight)
 {
@@ -56,10 +91,7 @@ QFont Font::toQFont() const
     QFont font;
     switch (design) {
     case Design::system: font = QFontDatabase::systemFont(QFontDatabase::GeneralFont); break;
-    case Design::monospaced:
-        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-        font.setStyleHint(QFont::Monospace);
-        break;
+    case Design::monospaced: font = monospacedFont(); break;
     case Design::named: font = QFont(family); break;
     }
     font.setPointSizeF(Units::qtPointSize(pointSize));
@@ -71,6 +103,26 @@ QFont Font::toQFont() const
 namespace Units {
 
 bool hasFontFamily(const QString& family) { return QFontDatabase::hasFamily(family); }
+
+bool drawsAtOneWidth(const QFont& font)
+{
+    const QFontMetricsF metrics(font);
+    const qreal narrow = metrics.horizontalAdvance(u'i');
+    return narrow > 0 && metrics.horizontalAdvance(u'W') == narrow && metrics.horizontalAdvance(u'm') == narrow;
+}
+
+QString monospacedFamily(const QFont& desktopFixed, const QStringList& installed)
+{
+    if (drawsAtOneWidth(desktopFixed))
+        return desktopFixed.family();
+    for (const QString& family : installed) {
+        QFont candidate = desktopFixed;
+        candidate.setFamily(family);
+        if (drawsAtOneWidth(candidate))
+            return family;
+    }
+    return desktopFixed.family();
+}
 
 } // namespace Units
 

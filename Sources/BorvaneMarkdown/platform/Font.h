@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QString>
+#include <QStringList>
 
 namespace BorvaneMarkdown {
 
@@ -49,6 +50,14 @@ constexpr double qtPointSize(double points) { return points * 72.0 / 96.0; }
 
 // Whether a font family of that name is installed.
 bool hasFontFamily(const QString& family);
+
+// Whether the font draws narrow and wide letters at one advance. Measured, because
+// fontconfig leaves the spacing of some monospaced files unset.
+bool drawsAtOneWidth(const QFont& font);
+
+// The family for monospaced text: the desktop's fixed font's own when it draws at one
+// width, else the first of `installed` that does, else the desktop's after all.
+QString monospacedFamily(const QFont& desktopFixed, const QStringList& installed);
 
 } // namespace Units
 
