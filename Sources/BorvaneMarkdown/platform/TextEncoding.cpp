@@ -67,15 +67,24 @@ bool isContinuation(unsigned char byte)
     return (byte & 0xC0) == 0x80;
 }
 
+// The length of the UTF-8 sequence a lead byte starts; 0 for a byte that starts none.
+int sequenceLength(unsigned char lead)
+{
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return 2;
+    if (lead >= 0xE0 && lead <= 0xEF)
+        return 3;
+    if (lead >= 0xF0 && lead <= 0xF4)
+        return 4;
+    return 0;
+}
+
 // Whether a well-formed UTF-8 sequence of two to four bytes (no overlong form, no
 // surrogate, nothing past U+10FFFF) starts at `at`.
 bool isMultiByteSequenceAt(const QByteArray& bytes, qsizetype at)
 {
     const auto lead = static_cast<unsigned char>(bytes[at]);
-    const int length = lead >= 0xC2 && lead <= 0xDF ? 2
-        : lead >= 0xE0 && lead <= 0xEF              ? 3
-        : lead >= 0xF0 && lead <= 0xF4              ? 4
-                                                    : 0;
+    const int length = sequenceLength(lead);
     if (length == 0 || at + length > bytes.size())
         return false;
     for (int i = 1; i < length; ++i) {
