@@ -21,12 +21,6 @@ void replaceOnDisk(const QString& path, const QByteArray& bytes)
     ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
 }
 
-QStringList sorted(QStringList labels)
-{
-    labels.sort();
-    return labels;
-}
-
 // A shell with note.md open ("# note.md\n") and `edit` typed into it.
 std::unique_ptr<AppDelegate> editedNote(const QString& edit = QStringLiteral("mine"))
 {
@@ -55,8 +49,8 @@ TEST(SavingChangedFiles, AskBeforeOverwritingWhatAnotherProgramWrote)
             EXPECT_FALSE(delegate->save(*delegate->selectedSessionID()));
             ASSERT_EQ(alerts.texts(), QStringList{changedQuestion});
             EXPECT_EQ(alerts.formats()[0], Qt::PlainText);
-            EXPECT_EQ(
-                sorted(alerts.buttons()[0]), (QStringList{QStringLiteral("Cancel"), QStringLiteral("Overwrite")}));
+            EXPECT_EQ(sortedLabels(alerts.buttons()[0]),
+                (QStringList{QStringLiteral("Cancel"), QStringLiteral("Overwrite")}));
             EXPECT_EQ(fileBytes(path), QByteArray("# theirs!\n"));
             EXPECT_EQ(delegate->selectedSession()->hasUnsavedChanges, !edit.isEmpty());
         }

@@ -18,12 +18,6 @@ QByteArray withMark(const QString& text, QStringConverter::Encoding encoding)
     return encoder.encode(text);
 }
 
-QStringList sorted(QStringList labels)
-{
-    labels.sort();
-    return labels;
-}
-
 TEST(SavingEncodings, AnUneditedSaveWritesEveryKindOfFileBackByteForByte)
 {
     const struct {
@@ -73,8 +67,8 @@ TEST(SavingEncodings, ALatin1FileBecomesUtf8OnlyWhenTheUserAgrees)
         AlertCatcher alerts({QStringLiteral("Cancel")});
         EXPECT_FALSE(delegate->save(*delegate->selectedSessionID()));
         ASSERT_EQ(alerts.texts(), QStringList{latin1Question});
-        EXPECT_EQ(
-            sorted(alerts.buttons()[0]), (QStringList{QStringLiteral("Cancel"), QStringLiteral("Save as UTF-8")}));
+        EXPECT_EQ(sortedLabels(alerts.buttons()[0]),
+            (QStringList{QStringLiteral("Cancel"), QStringLiteral("Save as UTF-8")}));
         EXPECT_EQ(alerts.formats()[0], Qt::PlainText);
         EXPECT_EQ(fileBytes(path), QByteArray("# Caf\xE9\n"));
         EXPECT_TRUE(delegate->selectedSession()->hasUnsavedChanges);
@@ -113,7 +107,7 @@ TEST(SavingEncodings, ReplacingBadBytesOnSaveAsksFirst)
             ASSERT_EQ(alerts.texts(), QStringList{replacedQuestion});
             EXPECT_TRUE(alerts.informativeTexts()[0].contains(QChar(0xFFFD)));
             EXPECT_EQ(alerts.formats()[0], Qt::PlainText);
-            EXPECT_EQ(sorted(alerts.buttons()[0]),
+            EXPECT_EQ(sortedLabels(alerts.buttons()[0]),
                 (QStringList{QStringLiteral("Cancel"), QStringLiteral("Replace and Save")}));
             EXPECT_EQ(fileBytes(path), damagedBytes) << "the file is untouched";
             EXPECT_EQ(delegate->selectedSession()->hasUnsavedChanges, edited);
