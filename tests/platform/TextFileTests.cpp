@@ -2,6 +2,8 @@
 
 #include "platform/TextFile.h"
 
+#include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -33,35 +35,83 @@ QByteArray encoded(const QString& text, QStringConverter::Encoding encoding)
 
 const QString sample = QStringLiteral("# Café 🙂\n\n## Next\nA document.");
 
+using TextFile::Encoding;
+
 struct DecodeCase {
     const char* name;
     QByteArray bytes;
-    std::optional<QString> expected; // nothing: an error
+    std::optional<TextFile::Decoded> expected; // nothing: an error
 };
 
 TEST(TextFileTest, DecodesByByteOrderMarkElseUtf8ElseLatin1Text)
 {
+    const QChar replacement(0xFFFD);
     const DecodeCase cases[] = {
-        {"UTF-8", sample.toUtf8(), sample},
-        {"UTF-8 with a mark", encoded(sample, QStringConverter::Utf8), sample},
-        {"UTF-16 LE", encoded(sample, QStringConverter::Utf16LE), sample},
-        {"UTF-16 BE", encoded(sample, QStringConverter::Utf16BE), sample},
-        {"UTF-32 LE", encoded(sample, QStringConverter::Utf32LE), sample},
-        {"UTF-32 BE", encoded(sample, QStringConverter::Utf32BE), sample},
-        {"Latin-1 text", QByteArray("Caf\xE9 cr\xE8me\r\n"), QStringLiteral("Café crème\r\n")},
+        {"UTF-8", sample.toUtf8(), TextFile::Decoded{sample, Encoding::utf8, false}},
+        {"UTF-8 with a mark", encoded(sample, QStringConverter::Utf8),
+            TextFile::Decoded{sample, Encoding::utf8WithMark, false}},
+        {"UTF-16 LE", encoded(sample, QStringConverter::Utf16LE), TextFile::Decoded{sample, Encoding::utf16LE, false}},
+        {"UTF-16 BE", encoded(sample, QStringConverter::Utf16BE), TextFile::Decoded{sample, Encoding::utf16BE, false}},
+        {"UTF-32 LE", encoded(sample, QStringConverter::Utf32LE), TextFile::Decoded{sample, Encoding::utf32LE, false}},
+        {"UTF-32 BE", encoded(sample, QStringConverter::Utf32BE), TextFile::Decoded{sample, Encoding::utf32BE, false}},
+        {"Latin-1 text", QByteArray("Caf\xE9 cr\xE8me\r\n"),
+            TextFile::Decoded{QStringLiteral("Café crème\r\n"), Encoding::latin1, false}},
+        {"Latin-1 text whose bytes begin sequences that do not complete", QByteArray("\xC3 \xE9t\xE9 \xF0\x9F"),
+            TextFile::Decoded{QStringLiteral("Ã été ð\u009F"), Encoding::latin1, false}},
+        {"Latin-1 text with byte runs UTF-8 forbids (overlong, a surrogate, past U+10FFFF)",
+            QByteArray("\xC0\xAF \xE0\x80\xAF \xED\xA0\x80 \xF4\x90\x80\x80 \xE9"),
+            TextFile::Decoded{QString::fromLatin1("\xC0\xAF \xE0\x80\xAF \xED\xA0\x80 \xF4\x90\x80\x80 \xE9"),
+                Encoding::latin1, false}},
+        {"UTF-8 with one byte that is not", QByteArray("\x47\x72\xc3\xbc\xc3\x9f\x65\x20\xff\x0a"),
+            TextFile::Decoded{QStringLiteral("Grüße ") + replacement + u'\n', Encoding::utf8, true}},
+        {"UTF-8 with Latin-1 bytes among its characters", QByteArray("\xF0\x9F\x99\x82 caf\xE9 na\xEFve"),
+            TextFile::Decoded{
+                QStringLiteral("🙂 caf") + replacement + QStringLiteral(" na") + replacement + QStringLiteral("ve"),
+                Encoding::utf8, true}},
+        {"UTF-8 cut in the middle of its last character", QByteArray("\xC3\xA9t\xC3"),
+            TextFile::Decoded{QStringLiteral("ét") + replacement, Encoding::utf8, true}},
         {"binary bytes", QByteArray("\x89PNG\r\n\x1A\n\x00\x00", 10), std::nullopt},
+        {"binary bytes holding a UTF-8 sequence", QByteArray("\x00\xC3\xA9\xFF", 4), std::nullopt},
         {"a UTF-8 mark over bytes that are not UTF-8", QByteArray("\xEF\xBB\xBF" "caf\xE9", 7), std::nullopt},
-        {"nothing", QByteArray(), QString()},
+        {"nothing", QByteArray(), TextFile::Decoded{}},
     };
     for (const DecodeCase& c : cases) {
-        const std::variant<QString, TextFile::ReadError> decoded = TextFile::decode(c.bytes);
+        const std::variant<TextFile::Decoded, TextFile::ReadError> decoded = TextFile::decode(c.bytes);
         if (c.expected) {
-            ASSERT_TRUE(std::holds_alternative<QString>(decoded)) << c.name;
-            EXPECT_EQ(std::get<QString>(decoded), *c.expected) << c.name;
+            ASSERT_TRUE(std::holds_alternative<TextFile::Decoded>(decoded)) << c.name;
+            const TextFile::Decoded& result = std::get<TextFile::Decoded>(decoded);
+            EXPECT_EQ(result.text, c.expected->text) << c.name;
+            EXPECT_EQ(result.encoding, c.expected->encoding) << c.name;
+            EXPECT_EQ(result.hasReplacedBytes, c.expected->hasReplacedBytes) << c.name;
         } else {
             EXPECT_TRUE(std::holds_alternative<TextFile::ReadError>(decoded)) << c.name;
         }
     }
+}
+
+TEST(TextFileTest, EncodesTextBackTheWayItWasRead)
+{
+    const QString text = QStringLiteral("Grüße 🙂\n");
+    const QByteArray latin1Bytes("Gr\xFC\xDF\x65\n");
+    const struct {
+        Encoding encoding;
+        QByteArray expected;
+    } cases[] = {
+        {Encoding::utf8, text.toUtf8()},
+        {Encoding::utf8WithMark, encoded(text, QStringConverter::Utf8)},
+        {Encoding::utf16LE, encoded(text, QStringConverter::Utf16LE)},
+        {Encoding::utf16BE, encoded(text, QStringConverter::Utf16BE)},
+        {Encoding::utf32LE, encoded(text, QStringConverter::Utf32LE)},
+        {Encoding::utf32BE, encoded(text, QStringConverter::Utf32BE)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TextFile::encoded(text, c.encoding), c.expected) << int(c.encoding);
+        EXPECT_TRUE(TextFile::canEncode(text, c.encoding)) << int(c.encoding);
+    }
+    EXPECT_EQ(TextFile::encoded(QStringLiteral("Grüße\n"), Encoding::latin1), latin1Bytes);
+    EXPECT_TRUE(TextFile::canEncode(QStringLiteral("Grüße ÿ"), Encoding::latin1));
+    EXPECT_FALSE(TextFile::canEncode(text, Encoding::latin1)) << "no emoji in Latin-1";
+    EXPECT_FALSE(TextFile::canEncode(QStringLiteral("€"), Encoding::latin1));
 }
 
 struct LineCase {
@@ -94,8 +144,14 @@ TEST(TextFileTest, ReadsAFileWhole)
     const QString path = scratchFile(QStringLiteral("crlf.md"), QByteArray("# Title\r\n\r\nText\r\n"));
     const auto read = TextFile::read(path);
     ASSERT_TRUE(std::holds_alternative<TextFile::Contents>(read));
-    EXPECT_EQ(std::get<TextFile::Contents>(read),
-        (TextFile::Contents{QStringLiteral("# Title\n\nText\n"), LineEnding::crlf}));
+    const auto& contents = std::get<TextFile::Contents>(read);
+    EXPECT_EQ(contents.text, QStringLiteral("# Title\n\nText\n"));
+    EXPECT_EQ(contents.lineEnding, LineEnding::crlf);
+    EXPECT_EQ(contents.encoding, Encoding::utf8);
+    ASSERT_TRUE(contents.stamp);
+    EXPECT_EQ(contents.stamp->size, 17);
+    EXPECT_EQ(contents.stamp->hash, QCryptographicHash::hash("# Title\r\n\r\nText\r\n", QCryptographicHash::Sha256));
+    EXPECT_EQ(contents.stamp, TextFile::stampOf(path, "# Title\r\n\r\nText\r\n"));
 }
 
 TEST(TextFileTest, RefusesWhatIsNoReadableFile)
@@ -146,20 +202,66 @@ TEST(TextFileTest, WritesUtf8WithTheRememberedLineEndings)
 
 TEST(TextFileTest, AReadFileWrittenBackIsTheSameByteForByte)
 {
-    const QByteArray samples[] = {
-        "# Title\r\n\r\n- one\r\n- two\r\n",
-        "# Title\rtext\r",
-        "# Title\n\n\xF0\x9F\x99\x82\n",
-        "",
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } samples[] = {
+        {"UTF-8, CR LF", "# Title\r\n\r\n- one\r\n- two\r\n"},
+        {"UTF-8, CR", "# Title\rtext\r"},
+        {"UTF-8, LF", "# Title\n\n\xF0\x9F\x99\x82\n"},
+        {"UTF-8 with a mark", "\xEF\xBB\xBF# Caf\xC3\xA9\r\n"},
+        {"Latin-1", "# Caf\xE9\ncr\xE8me \xFF\n"},
+        {"Latin-1, CR LF", "Gr\xFC\xDF\x65\r\n"},
+        {"UTF-16 LE with a mark", encoded(QStringLiteral("# Café 🙂\r\nx\r\n"), QStringConverter::Utf16LE)},
+        {"UTF-16 BE with a mark", encoded(QStringLiteral("# Café 🙂\nx\n"), QStringConverter::Utf16BE)},
+        {"UTF-32 LE with a mark", encoded(QStringLiteral("# Café 🙂\nx\n"), QStringConverter::Utf32LE)},
+        {"nothing", ""},
     };
-    for (const QByteArray& bytes : samples) {
-        const QString path = scratchFile(QStringLiteral("round.md"), bytes);
+    for (const auto& sample : samples) {
+        const QString path = scratchFile(QStringLiteral("round.md"), sample.bytes);
         const auto read = TextFile::read(path);
-        ASSERT_TRUE(std::holds_alternative<TextFile::Contents>(read));
+        ASSERT_TRUE(std::holds_alternative<TextFile::Contents>(read)) << sample.name;
         const auto& contents = std::get<TextFile::Contents>(read);
-        EXPECT_EQ(TextFile::write(path, contents.text, contents.lineEnding), std::nullopt);
-        EXPECT_EQ(bytesOf(path), bytes);
+        EXPECT_EQ(TextFile::write(path, contents.text, contents.lineEnding, contents.encoding), std::nullopt);
+        EXPECT_EQ(bytesOf(path), sample.bytes) << sample.name;
     }
+}
+
+TEST(TextFileTest, TellsWhetherAFileChangedSinceItsStamp)
+{
+    const QString path = scratchFile(QStringLiteral("stamped.md"), "# One\n");
+    const auto read = TextFile::read(path);
+    ASSERT_TRUE(std::holds_alternative<TextFile::Contents>(read));
+    const TextFile::FileStamp stamp = *std::get<TextFile::Contents>(read).stamp;
+    EXPECT_EQ(TextFile::changeSince(path, stamp), TextFile::FileChange::none);
+
+    // Only the time moves: the same bytes are no change.
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+    file.close();
+    EXPECT_EQ(TextFile::changeSince(path, stamp), TextFile::FileChange::none);
+
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } changes[] = {
+        {"other bytes of the same size", "# Two\n"},
+        {"a longer text", "# One, and more\n"},
+        {"nothing at all", ""},
+    };
+    for (const auto& change : changes) {
+        scratchFile(QStringLiteral("stamped.md"), change.bytes);
+        EXPECT_EQ(TextFile::changeSince(path, stamp), TextFile::FileChange::changed) << change.name;
+    }
+    // The same bytes written again, as a program that saves without a change does.
+    scratchFile(QStringLiteral("stamped.md"), "# One\n");
+    EXPECT_EQ(TextFile::changeSince(path, stamp), TextFile::FileChange::none);
+
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_EQ(TextFile::changeSince(path, stamp), TextFile::FileChange::gone);
+    ASSERT_TRUE(QDir().mkpath(path));
+    EXPECT_EQ(TextFile::changeSince(path, stamp), TextFile::FileChange::gone) << "a folder is no file to overwrite";
 }
 
 TEST(TextFileTest, ReportsAWriteThatCannotHappenAndLeavesTheFileAsItWas)

@@ -41,6 +41,13 @@ inline QString selectedTitle(const AppDelegate& delegate)
     return session ? session->title : QString();
 }
 
+// An alert's button labels in one order whatever the style's button layout.
+inline QStringList sortedLabels(QStringList labels)
+{
+    labels.sort();
+    return labels;
+}
+
 inline QByteArray fileBytes(const QString& path)
 {
     QFile file(path);

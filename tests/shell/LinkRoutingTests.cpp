@@ -62,7 +62,19 @@ TEST(LinkRouting, SendsEachKindOfTargetItsOwnWay)
         {"a PDF file", fileURL(pdf), false, Route::confirm},
         {"a folder", fileURL(folder), false, Route::confirm},
         {"a missing file", fileURL(folder + QStringLiteral("/missing.bin")), false, Route::confirm},
-        {"a file on another host", QUrl(QStringLiteral("file://fileserver/share/notes.md")), true, Route::confirm},
+        {"a document on another host", QUrl(QStringLiteral("file://fileserver/share/notes.md")), true, Route::refuse},
+        {"a file on another host", QUrl(QStringLiteral("file://fileserver/share/paper.pdf")), false, Route::refuse},
+        {"a file on a host named by address", QUrl(QStringLiteral("file://192.168.1.5/bin/sh")), false, Route::refuse},
+        {"a program through localhost", QUrl(QStringLiteral("file://localhost/bin/sh")), false, Route::refuse},
+        {"a program through LOCALHOST", QUrl(QStringLiteral("file://LOCALHOST/bin/sh")), false, Route::refuse},
+        {"a program through 127.0.0.1", QUrl(QStringLiteral("file://127.0.0.1/bin/sh")), false, Route::refuse},
+        {"a program through another loopback address", QUrl(QStringLiteral("file://127.8.9.10/bin/sh")), false,
+            Route::refuse},
+        {"a program through ::1", QUrl(QStringLiteral("file://[::1]/bin/sh")), false, Route::refuse},
+        {"a program through localhost, by its own path", QUrl(QStringLiteral("file://localhost") + program), false,
+            Route::refuse},
+        {"a PDF file through localhost", QUrl(QStringLiteral("file://localhost") + pdf), false, Route::confirm},
+        {"a document through 127.0.0.1", QUrl(QStringLiteral("file://127.0.0.1") + notes), true, Route::document},
         {"another scheme", QUrl(QStringLiteral("ftp://example.org/file")), false, Route::confirm},
         {"a script scheme", QUrl(QStringLiteral("javascript:alert(1)")), false, Route::confirm},
         {"an ssh address", QUrl(QStringLiteral("ssh://example.org")), false, Route::confirm},
@@ -86,8 +98,34 @@ TEST(LinkRouting, ReadsALinkTargetOnlyWhenItIsAURL)
         QStringLiteral("Intro Text"));
 }
 
+TEST(LinkRouting, TakesLoopbackHostsForThisMachine)
+{
+    const struct {
+        const char* url;
+        std::optional<QString> path; // nothing: not a file of this machine
+    } cases[] = {
+        {"file:///bin/sh", QStringLiteral("/bin/sh")},
+        {"file://localhost/bin/sh", QStringLiteral("/bin/sh")},
+        {"file://127.0.0.1/bin/sh", QStringLiteral("/bin/sh")},
+        {"file://127.255.0.1/a%20b.md", QStringLiteral("/a b.md")},
+        {"file://[::1]/bin/sh", QStringLiteral("/bin/sh")},
+        {"file://fileserver/bin/sh", std::nullopt},
+        {"file://128.0.0.1/bin/sh", std::nullopt},
+        {"file://[::2]/bin/sh", std::nullopt},
+        {"file://localhost.example.org/bin/sh", std::nullopt},
+        {"https://localhost/bin/sh", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const QUrl url(QString::fromLatin1(c.url));
+        EXPECT_EQ(LinkRouting::localPath(url), c.path) << c.url;
+        EXPECT_EQ(LinkRouting::isLocalFile(url), c.path.has_value()) << c.url;
+    }
+}
+
 TEST(LinkRouting, NamesTheTargetAsPeopleReadIt)
 {
+    EXPECT_EQ(LinkRouting::targetName(QUrl(QStringLiteral("file://localhost/tmp/a%20b.pdf"))),
+        QStringLiteral("/tmp/a b.pdf"));
     EXPECT_EQ(LinkRouting::targetName(QUrl::fromLocalFile(QStringLiteral("/tmp/my notes.pdf"))),
         QStringLiteral("/tmp/my notes.pdf"));
     EXPECT_EQ(LinkRouting::targetName(QUrl(QStringLiteral("ftp://example.org/a%20b"))),

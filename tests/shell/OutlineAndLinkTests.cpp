@@ -54,7 +54,8 @@ TEST(Outline, HasOneMeasuredRowPerHeading)
         EXPECT_EQ(cell->headingLevel(), heading.level);
         const double expected = HeadingSidebarLayout::rowHeight(heading.title, heading.level, width);
         EXPECT_EQ(delegate->heightOfOutlineRow(row), expected) << row;
-        EXPECT_EQ(outline->rowHeight(row), static_cast<int>(std::ceil(expected) + AppDelegate::outlineRowSpacing)) << row;
+        EXPECT_EQ(outline->rowHeight(row), static_cast<int>(std::ceil(expected) + AppDelegate::outlineRowSpacing))
+            << row;
     }
     EXPECT_GT(delegate->heightOfOutlineRow(1), 30) << "the long heading wraps";
     EXPECT_EQ(delegate->heightOfOutlineRow(-1), 30);
@@ -187,8 +188,8 @@ TEST_F(LinkRoutingWindow, WebAndMailAddressesGoStraightToTheDesktop)
     ModalAnswers answers;
     EXPECT_TRUE(m_delegate->linkClicked(QStringLiteral("https://example.org/page")));
     EXPECT_TRUE(m_delegate->linkClicked(QStringLiteral("mailto:a@example.org")));
-    EXPECT_EQ(m_opened, (QList<QUrl>{QUrl(QStringLiteral("https://example.org/page")),
-                            QUrl(QStringLiteral("mailto:a@example.org"))}));
+    EXPECT_EQ(m_opened,
+        (QList<QUrl>{QUrl(QStringLiteral("https://example.org/page")), QUrl(QStringLiteral("mailto:a@example.org"))}));
     EXPECT_TRUE(answers.messages().isEmpty());
 }
 
@@ -249,6 +250,38 @@ TEST_F(LinkRoutingWindow, ProgramsAndLaunchersAreNeverOpened)
         EXPECT_TRUE(m_opened.isEmpty()) << name.toStdString();
     }
     EXPECT_EQ(m_delegate->sessions().size(), 1U);
+}
+
+TEST_F(LinkRoutingWindow, ALoopbackHostNamesThisMachineAndAnyOtherHostIsRefused)
+{
+    {
+        ModalAnswers answers(std::nullopt, QMessageBox::Ok);
+        EXPECT_TRUE(
+            m_delegate->linkClicked(QStringLiteral("file://localhost") + m_folder + QStringLiteral("/other.md")));
+        EXPECT_TRUE(answers.messages().isEmpty());
+        EXPECT_EQ(titles(*m_delegate), (QStringList{QStringLiteral("doc.md"), QStringLiteral("other.md")}));
+        EXPECT_EQ(m_delegate->selectedSession()->markdown, QStringLiteral("# Other\n"));
+    }
+    const struct {
+        QString target;
+        QString informative;
+    } refused[] = {
+        {QStringLiteral("file://127.0.0.1") + m_folder + QStringLiteral("/tool"),
+            QStringLiteral("Links in documents never start programs or launchers.")},
+        {QStringLiteral("file://localhost/bin/sh"),
+            QStringLiteral("Links in documents never start programs or launchers.")},
+        {QStringLiteral("file://fileserver/share/paper.pdf"),
+            QStringLiteral("Links in documents never open files of other computers.")},
+    };
+    for (const auto& c : refused) {
+        ModalAnswers answers(std::nullopt, QMessageBox::Open);
+        EXPECT_TRUE(m_delegate->linkClicked(c.target)) << c.target.toStdString();
+        ASSERT_EQ(answers.messages().size(), 1) << c.target.toStdString();
+        EXPECT_TRUE(answers.messages().front().endsWith(QStringLiteral("” was not opened"))) << c.target.toStdString();
+        EXPECT_EQ(answers.informativeTexts().front(), c.informative) << c.target.toStdString();
+    }
+    EXPECT_TRUE(m_opened.isEmpty());
+    EXPECT_EQ(m_delegate->sessions().size(), 2U);
 }
 
 TEST_F(LinkRoutingWindow, ATargetThatIsNoURLIsLeftToTheView)

@@ -3,71 +3,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStringDecoder>
-
-#include <optional>
 
 namespace BorvaneMarkdown::TextFile {
-
-namespace {
-
-struct ByteOrderMark {
-    QByteArray bytes;
-    QStringConverter::Encoding encoding;
-};
-
-// UTF-32 LE comes before UTF-16 LE: its mark begins with the UTF-16 one.
-const ByteOrderMark marks[] = {
-    {QByteArray("\xEF\xBB\xBF", 3), QStringConverter::Utf8},
-    {QByteArray("\xFF\xFE\x00\x00", 4), QStringConverter::Utf32LE},
-    {QByteArray("\x00\x00\xFE\xFF", 4), QStringConverter::Utf32BE},
-    {QByteArray("\xFF\xFE", 2), QStringConverter::Utf16LE},
-    {QByteArray("\xFE\xFF", 2), QStringConverter::Utf16BE},
-};
-
-std::optional<QString> strictlyDecoded(QByteArrayView bytes, QStringConverter::Encoding encoding)
-{
-    QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
-}
-
-// No control characters but tab, line feed, form feed and carriage return.
-bool looksLikeText(const QByteArray& bytes)
-{
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
-        if ((byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\f' && byte != '\r') || byte == 0x7F)
-            return false;
-    }
-    return true;
-}
-
-const ReadError undecodable{QStringLiteral("The file is not text in an encoding Borvane Markdown can read.")};
-
-} // namespace
-
-std::variant<QString, ReadError> decode(const QByteArray& bytes)
-{
-    for (const ByteOrderMark& mark : marks) {
-        if (bytes.startsWith(mark.bytes)) {
-            if (std::optional<QString> text
-                = strictlyDecoded(QByteArrayView(bytes).sliced(mark.bytes.size()), mark.encoding))
-                return *text;
-            return undecodable;
-        }
-    }
-    if (std::optional<QString> text = strictlyDecoded(bytes, QStringConverter::Utf8))
-        return *text;
-    // Older files are often in a legacy 8-bit encoding (Qt takes the locale's to be
-    // UTF-8). Latin-1 decodes any byte, so only bytes that look like text are taken
-    // that way, and a binary file stays an error.
-    if (looksLikeText(bytes))
-        return QString::fromLatin1(bytes);
-    return undecodable;
-}
 
 Contents normalisedLineEndings(const QString& text)
 {
@@ -97,7 +34,10 @@ Contents normalisedLineEndings(const QString& text)
         style = LineEnding::crlf;
     else if (cr > lf && cr > crlf)
         style = LineEnding::cr;
-    return Contents{normalised, style};
+    Contents contents;
+    contents.text = std::move(normalised);
+    contents.lineEnding = style;
+    return contents;
 }
 
 std::variant<Contents, ReadError> read(const QString& path)
@@ -118,10 +58,16 @@ std::variant<Contents, ReadError> read(const QString& path)
         return ReadError{file.errorString()};
     if (bytes.size() > maximumSize)
         return ReadError{QStringLiteral("The file is too large to open (more than 256 MB).")};
-    std::variant<QString, ReadError> decoded = decode(bytes);
+    std::variant<Decoded, ReadError> decoded = decode(bytes);
     if (const ReadError* error = std::get_if<ReadError>(&decoded))
         return *error;
-    return normalisedLineEndings(std::get<QString>(decoded));
+    const auto& [text, encoding, hasReplacedBytes] = std::get<Decoded>(decoded);
+    Contents contents = normalisedLineEndings(text);
+    contents.encoding = encoding;
+    contents.hasReplacedBytes = hasReplacedBytes;
+    // Of the open file: the bytes read are the ones it held then.
+    contents.stamp = stampOf(file.handle(), bytes);
+    return contents;
 }
 
 QString withLineEndings(const QString& text, LineEnding lineEnding)
@@ -141,7 +87,17 @@ QString withLineEndings(const QString& text, LineEnding lineEnding)
     return text;
 }
 
-std::optional<WriteError> write(const QString& path, const QString& text, LineEnding lineEnding)
+QByteArray fileBytes(const QString& text, LineEnding lineEnding, Encoding encoding)
+{
+    return encoded(withLineEndings(text, lineEnding), encoding);
+}
+
+std::optional<WriteError> write(const QString& path, const QString& text, LineEnding lineEnding, Encoding encoding)
+{
+    return writeBytes(path, fileBytes(text, lineEnding, encoding));
+}
+
+std::optional<WriteError> writeBytes(const QString& path, const QByteArray& bytes)
 {
     const QFileInfo info(path);
     const QFileInfo folder(info.absolutePath());
@@ -158,7 +114,6 @@ std::optional<WriteError> write(const QString& path, const QString& text, LineEn
     file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly))
         return WriteError{QStringLiteral("The file could not be written there (%1).").arg(file.errorString())};
-    const QByteArray bytes = withLineEndings(text, lineEnding).toUtf8();
     if (file.write(bytes) != bytes.size()) {
         const QString reason = file.errorString();
         file.cancelWriting();

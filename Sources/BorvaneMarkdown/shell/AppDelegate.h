@@ -84,8 +84,14 @@ public:
         QString markdown; // the document's current text, LF line ends
         QUrl baseURL; // the file's folder: the base of relative links and pictures
         bool hasUnsavedChanges = false;
-        // The file's line-ending style, which a save writes back.
+        // How the file stores its text (line ends, encoding), which a save writes back.
         TextFile::LineEnding lineEnding = TextFile::LineEnding::lf;
+        TextFile::Encoding encoding = TextFile::Encoding::utf8;
+        // The file held bytes that are not UTF-8, shown as U+FFFD: a save asks first.
+        bool hasReplacedBytes = false;
+        // What the file held when last read or saved in place: a save asks before
+        // writing over what another program put there since.
+        std::optional<TextFile::FileStamp> stamp;
         // The text as the source view edits it, with its own undo history and caret;
         // swapped into the source view while the document is selected.
         SourceDocument source;
@@ -223,11 +229,14 @@ public:
     // modified documents is cancelled, so none is dropped unasked.
     void commitData(QSessionManager& manager);
 
-    // Writes the document's text as UTF-8 with its line endings, atomically, in
-    // place; a document inside the application is written as a copy wherever the
-    // user chooses. True when written (the mark is then cleared); false for an
-    // unknown id, a document without a file, a cancelled copy panel or a failed
-    // write (after its alert; the document stays modified).
+    // Writes the document's text in its file's encoding and line endings, atomically,
+    // in place; a document inside the application is written as a copy wherever the
+    // user chooses. Asks first when the file was changed by another program since it
+    // was read or saved, when bytes that were not UTF-8 would be replaced, and when
+    // a Latin-1 file must become UTF-8 to hold the text. True when written (the mark
+    // is then cleared); false for an unknown id, a document without a file, a
+    // cancelled panel or question, or a failed write (after its alert; the document
+    // stays modified).
     bool save(const QUuid& sessionID);
     // save() with the selected document; nothing without one.
     void saveDocument();
@@ -239,6 +248,9 @@ public:
     std::optional<QUrl> askWhereToSaveACopy(const DocumentSession& session);
     // The alert "Could not save “name”" with `error` as its informative text.
     void showSaveFailure(const QUrl& url, const QString& error);
+    // A question before a save: `text` and `informativeText` as plain text, the
+    // buttons `proceed` and "Cancel" (the default, also Escape). True for `proceed`.
+    bool askBeforeSaving(const QString& text, const QString& informativeText, const QString& proceed);
     // Whether the file lies inside the application folder (not the folder itself),
     // compared on canonical paths; parts of the path that do not exist yet are taken
     // as written.
@@ -653,6 +665,12 @@ private:
     // Status position and band one step after a scroll, once the views have moved.
     void scheduleScrollFollowUp();
     void confirmOpening(const QUrl& url);
+    // Whether a save may write over the file at `path`: yes unless another program
+    // changed it since the document's stamp and the user keeps it.
+    bool mayWriteOver(const QString& path, const DocumentSession& session);
+    // The encoding to write the document in, after asking where bytes would change
+    // that the user did not edit; nothing when the user keeps the file as it is.
+    std::optional<TextFile::Encoding> encodingToSave(const QString& fileName, const DocumentSession& session);
     void refuseProgram(const QUrl& url);
     std::function<bool(const QUrl&)> m_openExternally;
     // The menu: the Cut, Copy, Paste and Select All items: `slot` of the focused text field or view.

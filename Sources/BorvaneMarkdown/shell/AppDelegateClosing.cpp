@@ -100,6 +100,24 @@ AppDelegate::UnsavedChoice AppDelegate::askAboutUnsavedChanges(const DocumentSes
     return UnsavedChoice::cancel;
 }
 
+bool AppDelegate::askBeforeSaving(const QString& text, const QString& informativeText, const QString& proceed)
+{
+    QMessageBox question(m_window.get());
+    question.setIcon(QMessageBox::Warning);
+    question.setWindowTitle(QStringLiteral("Borvane Markdown"));
+    question.setText(text);
+    question.setInformativeText(informativeText);
+    showPlainTexts(question);
+    QPushButton* proceedButton = question.addButton(proceed, QMessageBox::AcceptRole);
+    QPushButton* cancelButton = question.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
+    question.setDefaultButton(cancelButton);
+    question.setEscapeButton(cancelButton);
+    if (m_window)
+        QApplication::setActiveWindow(m_window.get());
+    ModalDialogs::run(question);
+    return question.clickedButton() == proceedButton;
+}
+
 bool AppDelegate::settleUnsavedChanges()
 {
     // Another road out while the questions are open (the session ends during a Quit)

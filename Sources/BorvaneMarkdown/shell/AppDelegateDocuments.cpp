@@ -122,6 +122,9 @@ bool AppDelegate::openDocument(const QUrl& url)
     session.markdown = std::move(contents.text);
     session.baseURL = url.adjusted(QUrl::RemoveFilename);
     session.lineEnding = contents.lineEnding;
+    session.encoding = contents.encoding;
+    session.hasReplacedBytes = contents.hasReplacedBytes;
+    session.stamp = contents.stamp;
     session.source = SourceDocument(session.markdown, m_sourceTextView->textContainerInset(), m_editorFont.toQFont());
     m_sessions.push_back(std::move(session));
     m_selectedSessionID = m_sessions.back().id;

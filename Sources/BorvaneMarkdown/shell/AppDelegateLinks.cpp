@@ -46,7 +46,9 @@ bool AppDelegate::linkClicked(const QString& target)
         scrollToAnchor(url->fragment(QUrl::FullyDecoded));
         break;
     case LinkRouting::Route::document:
-        openDocument(*url);
+        // By its path alone: a loopback host names this machine, and a URL with a host
+        // is not read as the file it names.
+        openDocument(QUrl::fromLocalFile(*LinkRouting::localPath(*url)));
         break;
     case LinkRouting::Route::system:
         openOutside(m_openExternally, *url);
@@ -79,9 +81,10 @@ void AppDelegate::confirmOpening(const QUrl& url)
 void AppDelegate::refuseProgram(const QUrl& url)
 {
     QMessageBox alert(QMessageBox::Warning, QStringLiteral("Borvane Markdown"),
-        QStringLiteral("%1 was not opened").arg(quoted(LinkRouting::targetName(url))), QMessageBox::Ok,
-        m_window.get());
-    alert.setInformativeText(QStringLiteral("Links in documents never start programs or launchers."));
+        QStringLiteral("%1 was not opened").arg(quoted(LinkRouting::targetName(url))), QMessageBox::Ok, m_window.get());
+    alert.setInformativeText(LinkRouting::isLocalFile(url) || !url.isLocalFile()
+            ? QStringLiteral("Links in documents never start programs or launchers.")
+            : QStringLiteral("Links in documents never open files of other computers."));
     makePlain(alert);
     QApplication::setActiveWindow(m_window.get());
     ModalDialogs::run(alert);

@@ -55,25 +55,73 @@ bool AppDelegate::save(const QUuid& sessionID)
     if (!found || !found->url)
         return false;
     QUrl destination = *found->url;
-    if (belongsToTheApp(destination)) {
+    const bool inPlace = !belongsToTheApp(destination);
+    if (!inPlace) {
         const std::optional<QUrl> copy = askWhereToSaveACopy(*found);
         if (!copy)
             return false;
         destination = *copy;
     }
-    // The record is read again: the panel ran an event loop.
+    if (!destination.isLocalFile()) {
+        showSaveFailure(destination, QStringLiteral("It is not a file on this computer."));
+        return false;
+    }
+    // The record is read again after every question: each ran an event loop.
+    const QString path = destination.toLocalFile();
     const DocumentSession* session = sessionWithID(sessionID);
+    if (!session || (inPlace && !mayWriteOver(path, *session)))
+        return false;
+    session = sessionWithID(sessionID);
     if (!session)
         return false;
-    const std::optional<TextFile::WriteError> error = destination.isLocalFile()
-        ? TextFile::write(destination.toLocalFile(), session->markdown, session->lineEnding)
-        : TextFile::WriteError{QStringLiteral("It is not a file on this computer.")};
-    if (error) {
+    const std::optional<TextFile::Encoding> encoding = encodingToSave(destination.fileName(), *session);
+    session = sessionWithID(sessionID);
+    if (!encoding || !session)
+        return false;
+
+    const QByteArray bytes = TextFile::fileBytes(session->markdown, session->lineEnding, *encoding);
+    if (const std::optional<TextFile::WriteError> error = TextFile::writeBytes(path, bytes)) {
         showSaveFailure(destination, error->description);
         return false;
     }
+    // A copy leaves the record's file as it was, and what is known of it.
+    if (inPlace) {
+        DocumentSession* saved = sessionWithID(sessionID);
+        saved->encoding = *encoding;
+        saved->hasReplacedBytes = false;
+        saved->stamp = TextFile::stampOf(path, bytes);
+    }
     clearUnsavedChanges(sessionID);
     return true;
+}
+
+bool AppDelegate::mayWriteOver(const QString& path, const DocumentSession& session)
+{
+    // A file deleted meanwhile is written again: nothing of anyone's is lost.
+    if (!session.stamp || TextFile::changeSince(path, *session.stamp) != TextFile::FileChange::changed)
+        return true;
+    return askBeforeSaving(QStringLiteral("“%1” was changed by another application.").arg(QFileInfo(path).fileName()),
+        QStringLiteral("Overwriting it replaces the other application's version with this document."),
+        QStringLiteral("Overwrite"));
+}
+
+std::optional<TextFile::Encoding> AppDelegate::encodingToSave(const QString& fileName, const DocumentSession& session)
+{
+    if (session.hasReplacedBytes
+        && !askBeforeSaving(QStringLiteral("“%1” holds bytes that are not valid UTF-8.").arg(fileName),
+            QStringLiteral("They are shown as “\uFFFD”. Saving writes that character in their place, and the bytes "
+                           "that were there are lost."),
+            QStringLiteral("Replace and Save")))
+        return std::nullopt;
+    if (TextFile::canEncode(session.markdown, session.encoding))
+        return session.encoding;
+    // Only Latin-1 lacks characters; UTF-8 stores them all.
+    if (!askBeforeSaving(QStringLiteral("“%1” cannot be saved as Latin-1.").arg(fileName),
+            QStringLiteral("It now holds characters that Latin-1 cannot store. Saved as UTF-8 they are kept, but "
+                           "programs that read the file as Latin-1 will show its other accented letters wrongly."),
+            QStringLiteral("Save as UTF-8")))
+        return std::nullopt;
+    return TextFile::Encoding::utf8;
 }
 
 void AppDelegate::saveDocument()

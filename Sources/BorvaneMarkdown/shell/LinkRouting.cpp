@@ -1,6 +1,7 @@
 #include "shell/LinkRouting.h"
 
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QMimeDatabase>
 #include <QMimeType>
 
@@ -44,7 +45,20 @@ std::optional<QUrl> linkURL(const QString& target)
 
 bool isLocalFile(const QUrl& url)
 {
-    return url.isLocalFile() && (url.host().isEmpty() || url.host() == u"localhost");
+    if (!url.isLocalFile())
+        return false;
+    const QString host = url.host();
+    return host.isEmpty() || host.compare(u"localhost", Qt::CaseInsensitive) == 0 || QHostAddress(host).isLoopback();
+}
+
+std::optional<QString> localPath(const QUrl& url)
+{
+    if (!isLocalFile(url))
+        return std::nullopt;
+    // toLocalFile() keeps a host as a "//host" prefix, which is no path here.
+    QUrl withoutHost = url;
+    withoutHost.setHost(QString());
+    return withoutHost.toLocalFile();
 }
 
 bool isProgram(const QString& path)
@@ -73,11 +87,16 @@ Route route(const QUrl& url, bool isReadableDocument)
     const QString scheme = url.scheme();
     if (scheme == u"mdreader")
         return Route::anchor;
-    if (isLocalFile(url)) {
+    if (url.isLocalFile()) {
+        // Another machine's file is out of reach of the program test, so it is never
+        // handed on.
+        const std::optional<QString> path = localPath(url);
+        if (!path)
+            return Route::refuse;
         // A document is read as text and never run, whatever its permissions say.
         if (isReadableDocument)
             return Route::document;
-        return isProgram(url.toLocalFile()) ? Route::refuse : Route::confirm;
+        return isProgram(*path) ? Route::refuse : Route::confirm;
     }
     if (scheme == u"http" || scheme == u"https" || scheme == u"mailto")
         return Route::system;
@@ -86,7 +105,7 @@ Route route(const QUrl& url, bool isReadableDocument)
 
 QString targetName(const QUrl& url)
 {
-    QString name = isLocalFile(url) ? url.toLocalFile() : url.toDisplayString();
+    QString name = localPath(url).value_or(url.toDisplayString());
     if (name.size() > longestTargetName) {
         // Never between the two halves of a surrogate pair.
         name.truncate(name[longestTargetName - 1].isHighSurrogate() ? longestTargetName - 1 : longestTargetName);

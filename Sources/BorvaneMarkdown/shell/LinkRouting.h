@@ -12,10 +12,10 @@ namespace BorvaneMarkdown::LinkRouting {
 // or a mail address, and programs are never started from a link.
 enum class Route {
     anchor, // "mdreader" links: a heading of the document shown
-    document, // a local file with a readable extension: opened in a tab
+    document, // a local file with a readable extension: opened in a tab (by localPath())
     system, // http, https and mailto: the desktop's browser or mail program
     confirm, // anything else (another local file, another scheme): only once the user agrees
-    refuse, // a program or a desktop launcher: never opened from a link
+    refuse, // a program, a desktop launcher or another machine's file: never opened from a link
 };
 
 // The URL of a clicked link's target as the text view holds it (the encoded form);
@@ -27,8 +27,13 @@ std::optional<QUrl> linkURL(const QString& target);
 // files only (what the file is, never its contents beyond its type).
 Route route(const QUrl& url, bool isReadableDocument);
 
-// Whether a file URL names a file of this machine (no host, or "localhost").
+// Whether a file URL names a file of this machine: no host, "localhost" or a
+// loopback address (127.0.0.0/8, ::1).
 bool isLocalFile(const QUrl& url);
+
+// The path on this machine of a file URL that names one (isLocalFile()); nothing for
+// another host's file or another scheme.
+std::optional<QString> localPath(const QUrl& url);
 
 // Whether the local file at `path` is a program or a launcher: a regular file that
 // may be executed, a ".desktop" file (by its name or where a link leads), or a file

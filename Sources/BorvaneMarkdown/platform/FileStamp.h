@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace BorvaneMarkdown::TextFile {
+
+// What a file held when it was read or written: enough to tell, before writing over
+// it, whether another program changed it since.
+struct FileStamp {
+    qint64 modifiedNanoseconds = 0; // the modification time, since the epoch
+    qint64 size = 0;
+    QByteArray hash; // SHA-256 of the bytes
+
+    friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
+// The stamp of the regular file at `path` (a link is followed), whose bytes are
+// `bytes`; nothing when no regular file is there.
+std::optional<FileStamp> stampOf(const QString& path, const QByteArray& bytes);
+
+// The same for a file open as the descriptor `fd`.
+std::optional<FileStamp> stampOf(int fd, const QByteArray& bytes);
+
+enum class FileChange {
+    none, // the file holds what the stamp says (its time may have moved)
+    changed, // another program wrote other bytes there
+    gone, // no regular file is there any more: nothing would be overwritten
+};
+
+// How the file at `path` stands against `stamp`. A file whose size and time match
+// is taken as it was without reading it; one whose time alone moved is read and
+// compared by hash. A file that cannot be read then counts as changed.
+FileChange changeSince(const QString& path, const FileStamp& stamp);
+
+} // namespace BorvaneMarkdown::TextFile

@@ -1,0 +1,141 @@
+#include "ClosingFixtures.h"
+
+#include <QStringEncoder>
+
+using namespace BorvaneMarkdown;
+using namespace BorvaneMarkdown::ShellFixtures;
+
+namespace {
+
+const QString replacedQuestion = QStringLiteral("“damaged.md” holds bytes that are not valid UTF-8.");
+const QString latin1Question = QStringLiteral("“legacy.md” cannot be saved as Latin-1.");
+// The sample: UTF-8 "Grüße " and one byte, FF, that no UTF-8 text holds.
+const QByteArray damagedBytes("\x47\x72\xc3\xbc\xc3\x9f\x65\x20\xff\x0a");
+
+QByteArray withMark(const QString& text, QStringConverter::Encoding encoding)
+{
+    QStringEncoder encoder(encoding, QStringConverter::Flag::WriteBom);
+    return encoder.encode(text);
+}
+
+TEST(SavingEncodings, AnUneditedSaveWritesEveryKindOfFileBackByteForByte)
+{
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString shown;
+    } cases[] = {
+        {"UTF-8", "# Gr\xC3\xBC\xC3\x9F\x65 \xF0\x9F\x99\x82\n", QStringLiteral("# Grüße 🙂\n")},
+        {"UTF-8 with a mark", "\xEF\xBB\xBF# Caf\xC3\xA9\n", QStringLiteral("# Café\n")},
+        {"UTF-8 with CR LF", "# Title\r\n\r\nCaf\xC3\xA9\r\n", QStringLiteral("# Title\n\nCafé\n")},
+        {"Latin-1", "# Caf\xE9 cr\xE8me\n", QStringLiteral("# Café crème\n")},
+        {"Latin-1 with CR LF", "# Gr\xFC\xDF\x65\r\n", QStringLiteral("# Grüße\n")},
+        {"UTF-16 LE with a mark", withMark(QStringLiteral("# Café 🙂\r\n"), QStringConverter::Utf16LE),
+            QStringLiteral("# Café 🙂\n")},
+        {"UTF-16 BE with a mark", withMark(QStringLiteral("# Café 🙂\n"), QStringConverter::Utf16BE),
+            QStringLiteral("# Café 🙂\n")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = writeDocument(QStringLiteral("kind.md"), c.bytes);
+        auto delegate = launched({path});
+        EXPECT_EQ(delegate->selectedSession()->markdown, c.shown);
+        AlertCatcher alerts;
+        EXPECT_TRUE(delegate->save(*delegate->selectedSessionID()));
+        EXPECT_TRUE(alerts.texts().isEmpty());
+        EXPECT_EQ(fileBytes(path), c.bytes);
+    }
+}
+
+TEST(SavingEncodings, AnEditedLatin1FileStaysLatin1WhileItCan)
+{
+    const QString path = writeDocument(QStringLiteral("legacy.md"), "# Caf\xE9\n");
+    auto delegate = launched({path});
+    typeIntoSource(*delegate, QStringLiteral("crème"));
+    AlertCatcher alerts;
+    EXPECT_TRUE(delegate->save(*delegate->selectedSessionID()));
+    EXPECT_TRUE(alerts.texts().isEmpty());
+    EXPECT_EQ(fileBytes(path), QByteArray("# Caf\xE9\ncr\xE8me"));
+}
+
+TEST(SavingEncodings, ALatin1FileBecomesUtf8OnlyWhenTheUserAgrees)
+{
+    const QString path = writeDocument(QStringLiteral("legacy.md"), "# Caf\xE9\n");
+    auto delegate = launched({path});
+    typeIntoSource(*delegate, QStringLiteral("🙂"));
+    {
+        AlertCatcher alerts({QStringLiteral("Cancel")});
+        EXPECT_FALSE(delegate->save(*delegate->selectedSessionID()));
+        ASSERT_EQ(alerts.texts(), QStringList{latin1Question});
+        EXPECT_EQ(sortedLabels(alerts.buttons()[0]),
+            (QStringList{QStringLiteral("Cancel"), QStringLiteral("Save as UTF-8")}));
+        EXPECT_EQ(alerts.formats()[0], Qt::PlainText);
+        EXPECT_EQ(fileBytes(path), QByteArray("# Caf\xE9\n"));
+        EXPECT_TRUE(delegate->selectedSession()->hasUnsavedChanges);
+    }
+    AlertCatcher alerts({QStringLiteral("Save as UTF-8")});
+    EXPECT_TRUE(delegate->save(*delegate->selectedSessionID()));
+    EXPECT_EQ(alerts.texts(), QStringList{latin1Question});
+    EXPECT_EQ(fileBytes(path), QStringLiteral("# Café\n🙂").toUtf8());
+    EXPECT_FALSE(delegate->selectedSession()->hasUnsavedChanges);
+    // The file is UTF-8 now: the next save asks nothing.
+    typeIntoSource(*delegate, QStringLiteral("!"));
+    EXPECT_TRUE(delegate->save(*delegate->selectedSessionID()));
+    EXPECT_EQ(alerts.texts().size(), 1);
+    EXPECT_EQ(fileBytes(path), QStringLiteral("# Café\n🙂!").toUtf8());
+}
+
+TEST(SavingEncodings, AFewBadBytesShowAsReplacementsAndTheRestAsWritten)
+{
+    const QString path = writeDocument(QStringLiteral("damaged.md"), damagedBytes);
+    auto delegate = launched({path});
+    EXPECT_EQ(delegate->selectedSession()->markdown, QStringLiteral("Grüße ") + QChar(0xFFFD) + u'\n');
+    EXPECT_EQ(delegate->sourceTextView()->toPlainText(), delegate->selectedSession()->markdown);
+}
+
+TEST(SavingEncodings, ReplacingBadBytesOnSaveAsksFirst)
+{
+    for (const bool edited : {false, true}) {
+        SCOPED_TRACE(edited ? "edited" : "not edited");
+        const QString path = writeDocument(QStringLiteral("damaged.md"), damagedBytes);
+        auto delegate = launched({path});
+        if (edited)
+            typeIntoSource(*delegate, QStringLiteral("neu"));
+        {
+            AlertCatcher alerts({QStringLiteral("Cancel")});
+            EXPECT_FALSE(delegate->save(*delegate->selectedSessionID()));
+            ASSERT_EQ(alerts.texts(), QStringList{replacedQuestion});
+            EXPECT_TRUE(alerts.informativeTexts()[0].contains(QChar(0xFFFD)));
+            EXPECT_EQ(alerts.formats()[0], Qt::PlainText);
+            EXPECT_EQ(sortedLabels(alerts.buttons()[0]),
+                (QStringList{QStringLiteral("Cancel"), QStringLiteral("Replace and Save")}));
+            EXPECT_EQ(fileBytes(path), damagedBytes) << "the file is untouched";
+            EXPECT_EQ(delegate->selectedSession()->hasUnsavedChanges, edited);
+        }
+        AlertCatcher alerts({QStringLiteral("Replace and Save")});
+        EXPECT_TRUE(delegate->save(*delegate->selectedSessionID()));
+        EXPECT_EQ(alerts.texts(), QStringList{replacedQuestion});
+        const QByteArray expected = QByteArray("Gr\xC3\xBC\xC3\x9F\x65 \xEF\xBF\xBD\n") + (edited ? "neu" : "");
+        EXPECT_EQ(fileBytes(path), expected);
+        EXPECT_FALSE(delegate->selectedSession()->hasUnsavedChanges);
+        // What is written now is what the file holds: the next save asks nothing.
+        EXPECT_TRUE(delegate->save(*delegate->selectedSessionID()));
+        EXPECT_EQ(alerts.texts().size(), 1);
+        EXPECT_EQ(fileBytes(path), expected);
+    }
+}
+
+TEST(SavingEncodings, ClosingWithSaveAndACancelledReplacementKeepsTheTab)
+{
+    const QString path = writeDocument(QStringLiteral("damaged.md"), damagedBytes);
+    auto delegate = launched({path});
+    typeIntoSource(*delegate, QStringLiteral("neu"));
+    AlertCatcher alerts({QStringLiteral("Save"), QStringLiteral("Cancel")});
+    delegate->closeCurrentTab();
+    EXPECT_EQ(alerts.texts(), (QStringList{QStringLiteral("Save changes to “damaged.md”?"), replacedQuestion}));
+    ASSERT_EQ(titles(*delegate), QStringList{QStringLiteral("damaged.md")});
+    EXPECT_TRUE(delegate->selectedSession()->hasUnsavedChanges);
+    EXPECT_EQ(fileBytes(path), damagedBytes);
+}
+
+} // namespace
