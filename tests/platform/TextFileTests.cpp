@@ -89,29 +89,12 @@ TEST(TextFileTest, DecodesByByteOrderMarkElseUtf8ElseLatin1Text)
     }
 }
 
-TEST(TextFileTest, EncodesTextBackTheWayItWasRead)
+TEST(TextFileTest, WritesUtf8WithTheMarkOnlyWhenAsked)
 {
-    const QString text = QStringLiteral("Grüße 🙂\n");
-    const QByteArray latin1Bytes("Gr\xFC\xDF\x65\n");
-    const struct {
-        Encoding encoding;
-        QByteArray expected;
-    } cases[] = {
-        {Encoding::utf8, text.toUtf8()},
-        {Encoding::utf8WithMark, encoded(text, QStringConverter::Utf8)},
-        {Encoding::utf16LE, encoded(text, QStringConverter::Utf16LE)},
-        {Encoding::utf16BE, encoded(text, QStringConverter::Utf16BE)},
-        {Encoding::utf32LE, encoded(text, QStringConverter::Utf32LE)},
-        {Encoding::utf32BE, encoded(text, QStringConverter::Utf32BE)},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(TextFile::encoded(text, c.encoding), c.expected) << int(c.encoding);
-        EXPECT_TRUE(TextFile::canEncode(text, c.encoding)) << int(c.encoding);
-    }
-    EXPECT_EQ(TextFile::encoded(QStringLiteral("Grüße\n"), Encoding::latin1), latin1Bytes);
-    EXPECT_TRUE(TextFile::canEncode(QStringLiteral("Grüße ÿ"), Encoding::latin1));
-    EXPECT_FALSE(TextFile::canEncode(text, Encoding::latin1)) << "no emoji in Latin-1";
-    EXPECT_FALSE(TextFile::canEncode(QStringLiteral("€"), Encoding::latin1));
+    const QString text = QStringLiteral("Grüße 🙂\nzwei\n");
+    EXPECT_EQ(TextFile::fileBytes(text, TextFile::LineEnding::lf), text.toUtf8());
+    EXPECT_EQ(TextFile::fileBytes(text, TextFile::LineEnding::crlf, TextFile::ByteOrderMark::utf8),
+        encoded(QStringLiteral("Grüße 🙂\r\nzwei\r\n"), QStringConverter::Utf8));
 }
 
 struct LineCase {
@@ -200,30 +183,36 @@ TEST(TextFileTest, WritesUtf8WithTheRememberedLineEndings)
     }
 }
 
-TEST(TextFileTest, AReadFileWrittenBackIsTheSameByteForByte)
+// UTF-8 files come back byte for byte; files in other encodings come back as the
+// same text in UTF-8, with their line ends.
+TEST(TextFileTest, AReadFileWrittenBackKeepsItsTextAndLineEnds)
 {
+    const QString sample = QStringLiteral("# Café 🙂\r\nx\r\n");
     const struct {
         const char* name;
         QByteArray bytes;
+        QByteArray written; // empty: the same bytes
     } samples[] = {
-        {"UTF-8, CR LF", "# Title\r\n\r\n- one\r\n- two\r\n"},
-        {"UTF-8, CR", "# Title\rtext\r"},
-        {"UTF-8, LF", "# Title\n\n\xF0\x9F\x99\x82\n"},
-        {"UTF-8 with a mark", "\xEF\xBB\xBF# Caf\xC3\xA9\r\n"},
-        {"Latin-1", "# Caf\xE9\ncr\xE8me \xFF\n"},
-        {"Latin-1, CR LF", "Gr\xFC\xDF\x65\r\n"},
-        {"UTF-16 LE with a mark", encoded(QStringLiteral("# Café 🙂\r\nx\r\n"), QStringConverter::Utf16LE)},
-        {"UTF-16 BE with a mark", encoded(QStringLiteral("# Café 🙂\nx\n"), QStringConverter::Utf16BE)},
-        {"UTF-32 LE with a mark", encoded(QStringLiteral("# Café 🙂\nx\n"), QStringConverter::Utf32LE)},
-        {"nothing", ""},
+        {"UTF-8, CR LF", "# Title\r\n\r\n- one\r\n- two\r\n", {}},
+        {"UTF-8, CR", "# Title\rtext\r", {}},
+        {"UTF-8, LF", "# Title\n\n\xF0\x9F\x99\x82\n", {}},
+        {"UTF-8 with a mark", "\xEF\xBB\xBF# Caf\xC3\xA9\r\n", {}},
+        {"nothing", "", {}},
+        {"Latin-1", "# Caf\xE9\ncr\xE8me \xFF\n", QStringLiteral("# Café\ncrème ÿ\n").toUtf8()},
+        {"Latin-1, CR LF", "Gr\xFC\xDF\x65\r\n", QStringLiteral("Grüße\r\n").toUtf8()},
+        {"UTF-16 LE with a mark", encoded(sample, QStringConverter::Utf16LE), sample.toUtf8()},
+        {"UTF-32 BE with a mark", encoded(sample, QStringConverter::Utf32BE), sample.toUtf8()},
     };
-    for (const auto& sample : samples) {
-        const QString path = scratchFile(QStringLiteral("round.md"), sample.bytes);
+    for (const auto& c : samples) {
+        const QString path = scratchFile(QStringLiteral("round.md"), c.bytes);
         const auto read = TextFile::read(path);
-        ASSERT_TRUE(std::holds_alternative<TextFile::Contents>(read)) << sample.name;
+        ASSERT_TRUE(std::holds_alternative<TextFile::Contents>(read)) << c.name;
         const auto& contents = std::get<TextFile::Contents>(read);
-        EXPECT_EQ(TextFile::write(path, contents.text, contents.lineEnding, contents.encoding), std::nullopt);
-        EXPECT_EQ(bytesOf(path), sample.bytes) << sample.name;
+        const TextFile::ByteOrderMark mark = contents.encoding == Encoding::utf8WithMark
+            ? TextFile::ByteOrderMark::utf8
+            : TextFile::ByteOrderMark::none;
+        EXPECT_EQ(TextFile::write(path, contents.text, contents.lineEnding, mark), std::nullopt);
+        EXPECT_EQ(bytesOf(path), c.written.isEmpty() ? c.bytes : c.written) << c.name;
     }
 }
 

@@ -8,7 +8,6 @@ using namespace BorvaneMarkdown::ShellFixtures;
 namespace {
 
 const QString replacedQuestion = QStringLiteral("“damaged.md” holds bytes that are not valid UTF-8.");
-const QString latin1Question = QStringLiteral("“legacy.md” cannot be saved as Latin-1.");
 // The sample: UTF-8 "Grüße " and one byte, FF, that no UTF-8 text holds.
 const QByteArray damagedBytes("\x47\x72\xc3\xbc\xc3\x9f\x65\x20\xff\x0a");
 
@@ -18,22 +17,24 @@ QByteArray withMark(const QString& text, QStringConverter::Encoding encoding)
     return encoder.encode(text);
 }
 
-TEST(SavingEncodings, AnUneditedSaveWritesEveryKindOfFileBackByteForByte)
+// Documents are saved as UTF-8: a UTF-8 file comes back byte for byte, a file in
+// another encoding as its own text in UTF-8, with no question either way.
+TEST(SavingEncodings, AnUneditedSaveWritesTheTextBackAsUtf8)
 {
     const struct {
         const char* name;
         QByteArray bytes;
         QString shown;
+        QByteArray written; // empty: the same bytes
     } cases[] = {
-        {"UTF-8", "# Gr\xC3\xBC\xC3\x9F\x65 \xF0\x9F\x99\x82\n", QStringLiteral("# Grüße 🙂\n")},
-        {"UTF-8 with a mark", "\xEF\xBB\xBF# Caf\xC3\xA9\n", QStringLiteral("# Café\n")},
-        {"UTF-8 with CR LF", "# Title\r\n\r\nCaf\xC3\xA9\r\n", QStringLiteral("# Title\n\nCafé\n")},
-        {"Latin-1", "# Caf\xE9 cr\xE8me\n", QStringLiteral("# Café crème\n")},
-        {"Latin-1 with CR LF", "# Gr\xFC\xDF\x65\r\n", QStringLiteral("# Grüße\n")},
+        {"UTF-8", "# Gr\xC3\xBC\xC3\x9F\x65 \xF0\x9F\x99\x82\n", QStringLiteral("# Grüße 🙂\n"), {}},
+        {"UTF-8 with a mark", "\xEF\xBB\xBF# Caf\xC3\xA9\n", QStringLiteral("# Café\n"), {}},
+        {"UTF-8 with CR LF", "# Title\r\n\r\nCaf\xC3\xA9\r\n", QStringLiteral("# Title\n\nCafé\n"), {}},
+        {"Latin-1", "# Caf\xE9 cr\xE8me\n", QStringLiteral("# Café crème\n"), QStringLiteral("# Café crème\n").toUtf8()},
+        {"Latin-1 with CR LF", "# Gr\xFC\xDF\x65\r\n", QStringLiteral("# Grüße\n"),
+            QStringLiteral("# Grüße\r\n").toUtf8()},
         {"UTF-16 LE with a mark", withMark(QStringLiteral("# Café 🙂\r\n"), QStringConverter::Utf16LE),
-            QStringLiteral("# Café 🙂\n")},
-        {"UTF-16 BE with a mark", withMark(QStringLiteral("# Café 🙂\n"), QStringConverter::Utf16BE),
-            QStringLiteral("# Café 🙂\n")},
+            QStringLiteral("# Café 🙂\n"), QStringLiteral("# Café 🙂\r\n").toUtf8()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -43,46 +44,8 @@ TEST(SavingEncodings, AnUneditedSaveWritesEveryKindOfFileBackByteForByte)
         AlertCatcher alerts;
         EXPECT_TRUE(delegate->save(*delegate->selectedSessionID()));
         EXPECT_TRUE(alerts.texts().isEmpty());
-        EXPECT_EQ(fileBytes(path), c.bytes);
+        EXPECT_EQ(fileBytes(path), c.written.isEmpty() ? c.bytes : c.written);
     }
-}
-
-TEST(SavingEncodings, AnEditedLatin1FileStaysLatin1WhileItCan)
-{
-    const QString path = writeDocument(QStringLiteral("legacy.md"), "# Caf\xE9\n");
-    auto delegate = launched({path});
-    typeIntoSource(*delegate, QStringLiteral("crème"));
-    AlertCatcher alerts;
-    EXPECT_TRUE(delegate->save(*delegate->selectedSessionID()));
-    EXPECT_TRUE(alerts.texts().isEmpty());
-    EXPECT_EQ(fileBytes(path), QByteArray("# Caf\xE9\ncr\xE8me"));
-}
-
-TEST(SavingEncodings, ALatin1FileBecomesUtf8OnlyWhenTheUserAgrees)
-{
-    const QString path = writeDocument(QStringLiteral("legacy.md"), "# Caf\xE9\n");
-    auto delegate = launched({path});
-    typeIntoSource(*delegate, QStringLiteral("🙂"));
-    {
-        AlertCatcher alerts({QStringLiteral("Cancel")});
-        EXPECT_FALSE(delegate->save(*delegate->selectedSessionID()));
-        ASSERT_EQ(alerts.texts(), QStringList{latin1Question});
-        EXPECT_EQ(sortedLabels(alerts.buttons()[0]),
-            (QStringList{QStringLiteral("Cancel"), QStringLiteral("Save as UTF-8")}));
-        EXPECT_EQ(alerts.formats()[0], Qt::PlainText);
-        EXPECT_EQ(fileBytes(path), QByteArray("# Caf\xE9\n"));
-        EXPECT_TRUE(delegate->selectedSession()->hasUnsavedChanges);
-    }
-    AlertCatcher alerts({QStringLiteral("Save as UTF-8")});
-    EXPECT_TRUE(delegate->save(*delegate->selectedSessionID()));
-    EXPECT_EQ(alerts.texts(), QStringList{latin1Question});
-    EXPECT_EQ(fileBytes(path), QStringLiteral("# Café\n🙂").toUtf8());
-    EXPECT_FALSE(delegate->selectedSession()->hasUnsavedChanges);
-    // The file is UTF-8 now: the next save asks nothing.
-    typeIntoSource(*delegate, QStringLiteral("!"));
-    EXPECT_TRUE(delegate->save(*delegate->selectedSessionID()));
-    EXPECT_EQ(alerts.texts().size(), 1);
-    EXPECT_EQ(fileBytes(path), QStringLiteral("# Café\n🙂!").toUtf8());
 }
 
 TEST(SavingEncodings, AFewBadBytesShowAsReplacementsAndTheRestAsWritten)

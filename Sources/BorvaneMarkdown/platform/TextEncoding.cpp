@@ -133,21 +133,4 @@ std::variant<Decoded, ReadError> decode(const QByteArray& bytes)
     return Decoded{QString::fromLatin1(bytes), Encoding::latin1, false};
 }
 
-bool canEncode(const QString& text, Encoding encoding)
-{
-    if (encoding != Encoding::latin1)
-        return true;
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() <= 0xFF; });
-}
-
-QByteArray encoded(const QString& text, Encoding encoding)
-{
-    if (encoding == Encoding::utf8)
-        return text.toUtf8();
-    if (encoding == Encoding::latin1)
-        return text.toLatin1();
-    QStringEncoder encoder(converterEncoding(encoding), QStringConverter::Flag::WriteBom);
-    return encoder.encode(text);
-}
-
 } // namespace BorvaneMarkdown::TextFile

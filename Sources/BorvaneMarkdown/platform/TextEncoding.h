@@ -7,7 +7,8 @@
 
 namespace BorvaneMarkdown::TextFile {
 
-// How a file's text is stored as bytes; a save writes the text back the same way.
+// How a file's text was stored as bytes. A save writes UTF-8, with the mark when the
+// file had one.
 enum class Encoding { utf8, utf8WithMark, utf16LE, utf16BE, utf32LE, utf32BE, latin1 };
 
 // Text decoded from a file's bytes, with how it was stored.
@@ -35,13 +36,5 @@ struct ReadError {
 // that does not fit when they hold at least one valid multi-byte UTF-8 sequence,
 // and Latin-1 when they hold none (a legacy 8-bit file). Anything else is an error.
 std::variant<Decoded, ReadError> decode(const QByteArray& bytes);
-
-// Whether every character of `text` can be stored in `encoding` (only Latin-1 lacks
-// some).
-bool canEncode(const QString& text, Encoding encoding);
-
-// `text` as bytes in `encoding`, with the byte-order mark the encoding is read by.
-// A character Latin-1 cannot store becomes "?": check canEncode() first.
-QByteArray encoded(const QString& text, Encoding encoding);
 
 } // namespace BorvaneMarkdown::TextFile

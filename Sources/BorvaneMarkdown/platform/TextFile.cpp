@@ -87,14 +87,15 @@ QString withLineEndings(const QString& text, LineEnding lineEnding)
     return text;
 }
 
-QByteArray fileBytes(const QString& text, LineEnding lineEnding, Encoding encoding)
+QByteArray fileBytes(const QString& text, LineEnding lineEnding, ByteOrderMark mark)
 {
-    return encoded(withLineEndings(text, lineEnding), encoding);
+    QByteArray bytes = mark == ByteOrderMark::utf8 ? QByteArrayLiteral("\xEF\xBB\xBF") : QByteArray();
+    return bytes + withLineEndings(text, lineEnding).toUtf8();
 }
 
-std::optional<WriteError> write(const QString& path, const QString& text, LineEnding lineEnding, Encoding encoding)
+std::optional<WriteError> write(const QString& path, const QString& text, LineEnding lineEnding, ByteOrderMark mark)
 {
-    return writeBytes(path, fileBytes(text, lineEnding, encoding));
+    return writeBytes(path, fileBytes(text, lineEnding, mark));
 }
 
 std::optional<WriteError> writeBytes(const QString& path, const QByteArray& bytes)

@@ -43,9 +43,12 @@ struct WriteError {
 // `text` (LF line ends) with every LF made the line end of `lineEnding`.
 QString withLineEndings(const QString& text, LineEnding lineEnding);
 
-// The bytes a file holding `text` has: its LF line ends made `lineEnding`, in
-// `encoding` (see encoded()).
-QByteArray fileBytes(const QString& text, LineEnding lineEnding, Encoding encoding);
+// Whether a written file starts with UTF-8's byte-order mark.
+enum class ByteOrderMark { none, utf8 };
+
+// The bytes a file holding `text` has: UTF-8, its LF line ends made `lineEnding`,
+// after the mark when `mark` asks for one.
+QByteArray fileBytes(const QString& text, LineEnding lineEnding, ByteOrderMark mark = ByteOrderMark::none);
 
 // Writes `bytes` to `path`. The write is atomic: the bytes go to a temporary file in
 // the same folder, which replaces the file only once it is complete, so a failure
@@ -54,9 +57,9 @@ QByteArray fileBytes(const QString& text, LineEnding lineEnding, Encoding encodi
 // replacement gives an error; nothing means the file now holds the bytes.
 std::optional<WriteError> writeBytes(const QString& path, const QByteArray& bytes);
 
-// writeBytes() of fileBytes(): UTF-8 without a byte-order mark unless told otherwise.
+// writeBytes() of fileBytes().
 std::optional<WriteError> write(
-    const QString& path, const QString& text, LineEnding lineEnding, Encoding encoding = Encoding::utf8);
+    const QString& path, const QString& text, LineEnding lineEnding, ByteOrderMark mark = ByteOrderMark::none);
 
 // The most frequent line-ending style of `text` (LF on a tie or with none: CR LF
 // counts once, not as a CR and an LF), and the text with every line end made LF.

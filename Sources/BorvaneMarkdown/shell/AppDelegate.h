@@ -84,7 +84,8 @@ public:
         QString markdown; // the document's current text, LF line ends
         QUrl baseURL; // the file's folder: the base of relative links and pictures
         bool hasUnsavedChanges = false;
-        // How the file stores its text (line ends, encoding), which a save writes back.
+        // How the file stored its text: a save writes its line ends back, and UTF-8's
+        // byte-order mark when it had one.
         TextFile::LineEnding lineEnding = TextFile::LineEnding::lf;
         TextFile::Encoding encoding = TextFile::Encoding::utf8;
         // The file held bytes that are not UTF-8, shown as U+FFFD: a save asks first.
@@ -229,11 +230,11 @@ public:
     // modified documents is cancelled, so none is dropped unasked.
     void commitData(QSessionManager& manager);
 
-    // Writes the document's text in its file's encoding and line endings, atomically,
-    // in place; a document inside the application is written as a copy wherever the
-    // user chooses. Asks first when the file was changed by another program since it
-    // was read or saved, when bytes that were not UTF-8 would be replaced, and when
-    // a Latin-1 file must become UTF-8 to hold the text. True when written (the mark
+    // Writes the document's text as UTF-8 in its file's line endings (with UTF-8's
+    // byte-order mark when the file had one), atomically, in place; a document inside
+    // the application is written as a copy wherever the user chooses. Asks first when
+    // the file was changed by another program since it was read or saved, and when
+    // bytes that were not UTF-8 would be replaced. True when written (the mark
     // is then cleared); false for an unknown id, a document without a file, a
     // cancelled panel or question, or a failed write (after its alert; the document
     // stays modified).
@@ -668,9 +669,9 @@ private:
     // Whether a save may write over the file at `path`: yes unless another program
     // changed it since the document's stamp and the user keeps it.
     bool mayWriteOver(const QString& path, const DocumentSession& session);
-    // The encoding to write the document in, after asking where bytes would change
-    // that the user did not edit; nothing when the user keeps the file as it is.
-    std::optional<TextFile::Encoding> encodingToSave(const QString& fileName, const DocumentSession& session);
+    // Whether the save may go on: a document read with bytes that were not UTF-8
+    // asks first, since writing it replaces them.
+    bool mayReplaceBadBytes(const QString& fileName, const DocumentSession& session);
     void refuseProgram(const QUrl& url);
     std::function<bool(const QUrl&)> m_openExternally;
     // The menu: the Cut, Copy, Paste and Select All items: `slot` of the focused text field or view.

@@ -74,12 +74,15 @@ bool AppDelegate::save(const QUuid& sessionID)
     session = sessionWithID(sessionID);
     if (!session)
         return false;
-    const std::optional<TextFile::Encoding> encoding = encodingToSave(destination.fileName(), *session);
+    const bool mayReplace = mayReplaceBadBytes(destination.fileName(), *session);
     session = sessionWithID(sessionID);
-    if (!encoding || !session)
+    if (!mayReplace || !session)
         return false;
 
-    const QByteArray bytes = TextFile::fileBytes(session->markdown, session->lineEnding, *encoding);
+    const TextFile::ByteOrderMark mark = session->encoding == TextFile::Encoding::utf8WithMark
+        ? TextFile::ByteOrderMark::utf8
+        : TextFile::ByteOrderMark::none;
+    const QByteArray bytes = TextFile::fileBytes(session->markdown, session->lineEnding, mark);
     if (const std::optional<TextFile::WriteError> error = TextFile::writeBytes(path, bytes)) {
         showSaveFailure(destination, error->description);
         return false;
@@ -87,7 +90,7 @@ bool AppDelegate::save(const QUuid& sessionID)
     // A copy leaves the record's file as it was, and what is known of it.
     if (inPlace) {
         DocumentSession* saved = sessionWithID(sessionID);
-        saved->encoding = *encoding;
+        saved->encoding = mark == TextFile::ByteOrderMark::utf8 ? TextFile::Encoding::utf8WithMark : TextFile::Encoding::utf8;
         saved->hasReplacedBytes = false;
         saved->stamp = TextFile::stampOf(path, bytes);
     }
@@ -105,23 +108,14 @@ bool AppDelegate::mayWriteOver(const QString& path, const DocumentSession& sessi
         QStringLiteral("Overwrite"));
 }
 
-std::optional<TextFile::Encoding> AppDelegate::encodingToSave(const QString& fileName, const DocumentSession& session)
+bool AppDelegate::mayReplaceBadBytes(const QString& fileName, const DocumentSession& session)
 {
-    if (session.hasReplacedBytes
-        && !askBeforeSaving(QStringLiteral("“%1” holds bytes that are not valid UTF-8.").arg(fileName),
-            QStringLiteral("They are shown as “\uFFFD”. Saving writes that character in their place, and the bytes "
-                           "that were there are lost."),
-            QStringLiteral("Replace and Save")))
-        return std::nullopt;
-    if (TextFile::canEncode(session.markdown, session.encoding))
-        return session.encoding;
-    // Only Latin-1 lacks characters; UTF-8 stores them all.
-    if (!askBeforeSaving(QStringLiteral("“%1” cannot be saved as Latin-1.").arg(fileName),
-            QStringLiteral("It now holds characters that Latin-1 cannot store. Saved as UTF-8 they are kept, but "
-                           "programs that read the file as Latin-1 will show its other accented letters wrongly."),
-            QStringLiteral("Save as UTF-8")))
-        return std::nullopt;
-    return TextFile::Encoding::utf8;
+    if (!session.hasReplacedBytes)
+        return true;
+    return askBeforeSaving(QStringLiteral("“%1” holds bytes that are not valid UTF-8.").arg(fileName),
+        QStringLiteral("They are shown as “\uFFFD”. Saving writes that character in their place, and the bytes "
+                       "that were there are lost."),
+        QStringLiteral("Replace and Save"));
 }
 
 void AppDelegate::saveDocument()
