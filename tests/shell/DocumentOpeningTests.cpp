@@ -71,6 +71,29 @@ TEST(DocumentOpening, OpensAFileOnceWhicheverWayItsPathIsSpelled)
     EXPECT_EQ(delegate->sessions().front().url, QUrl::fromLocalFile(path));
 }
 
+// A file URL through "localhost" names this machine's file: it opens, counts as the
+// same file as its plain path, and is saved where that path is.
+TEST(DocumentOpening, AFileNamedThroughLocalhostIsTheFileOfThatPath)
+{
+    const QString path = writeDocument(QStringLiteral("host/a.md"), "# A\n");
+    QUrl throughHost = QUrl::fromLocalFile(path);
+    throughHost.setHost(QStringLiteral("localhost"));
+    auto delegate = launched();
+    ASSERT_TRUE(delegate->openDocument(throughHost));
+    ASSERT_EQ(selected(*delegate).markdown, QStringLiteral("# A\n"));
+    EXPECT_EQ(selected(*delegate).url, QUrl::fromLocalFile(path));
+    const std::size_t open = delegate->sessions().size();
+    EXPECT_TRUE(delegate->openDocument(QUrl::fromLocalFile(path)));
+    EXPECT_EQ(delegate->sessions().size(), open);
+
+    caretToEnd(*delegate);
+    type(*delegate, QStringLiteral("saved"));
+    EXPECT_TRUE(delegate->save(*delegate->selectedSessionID()));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("# A\nsaved"));
+}
+
 TEST(DocumentOpening, MakesTheRecordFromTheFile)
 {
     const QString path = writeDocument(QStringLiteral("folder/Notes.markdown"), "# Notes\r\n\r\ntext\r\n");

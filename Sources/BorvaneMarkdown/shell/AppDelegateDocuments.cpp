@@ -4,6 +4,7 @@
 #include "platform/ApplicationFolder.h"
 #include "platform/SettingsKeys.h"
 #include "platform/SettingsStore.h"
+#include "shell/LinkRouting.h"
 #include "shell/ReaderTextView.h"
 #include "shell/ReaderWindow.h"
 #include "views/TabBarView.h"
@@ -23,18 +24,14 @@ namespace BorvaneMarkdown {
 
 namespace {
 
-bool isLocalFileURL(const QUrl& url)
-{
-    return url.isLocalFile() && (url.host().isEmpty() || url.host() == u"localhost");
-}
-
 // The URL with "." and ".." resolved (by the path alone: links are not followed),
 // for comparing two ways to name a file.
 QUrl standardizedFileURL(const QUrl& url)
 {
-    if (!isLocalFileURL(url))
+    const std::optional<QString> path = LinkRouting::localPath(url);
+    if (!path)
         return url.adjusted(QUrl::NormalizePathSegments);
-    return QUrl::fromLocalFile(QDir::cleanPath(url.toLocalFile()));
+    return QUrl::fromLocalFile(QDir::cleanPath(*path));
 }
 
 // What the open panel offers: Markdown ("md", "markdown"), "txt", and whatever the
@@ -95,8 +92,12 @@ AppDelegate::DocumentSession* AppDelegate::mutableSelectedSession()
     return const_cast<DocumentSession*>(std::as_const(*this).selectedSession());
 }
 
-bool AppDelegate::openDocument(const QUrl& url)
+bool AppDelegate::openDocument(const QUrl& named)
 {
+    // A file of this machine named through "localhost" is kept by its plain path, which
+    // every later step (saving, its folder, the listing) works with.
+    const std::optional<QString> localPath = LinkRouting::localPath(named);
+    const QUrl url = localPath ? QUrl::fromLocalFile(*localPath) : named;
     const QUrl standardized = standardizedFileURL(url);
     for (const DocumentSession& session : m_sessions) {
         if (session.url && standardizedFileURL(*session.url) == standardized) {
@@ -106,8 +107,8 @@ bool AppDelegate::openDocument(const QUrl& url)
     }
 
     // Only files of this machine are read; nothing is fetched from elsewhere.
-    std::variant<TextFile::Contents, TextFile::ReadError> read = isLocalFileURL(url)
-        ? TextFile::read(url.toLocalFile())
+    std::variant<TextFile::Contents, TextFile::ReadError> read = localPath
+        ? TextFile::read(*localPath)
         : TextFile::ReadError{QStringLiteral("It is not a file on this computer.")};
     if (const auto* error = std::get_if<TextFile::ReadError>(&read)) {
         showFileAlert(QStringLiteral("Could not open"), url.fileName(), error->description);

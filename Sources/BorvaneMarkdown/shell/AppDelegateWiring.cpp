@@ -5,6 +5,7 @@
 #include "platform/SettingsStore.h"
 #include "shell/FilePanel.h"
 #include "shell/LinkClickWatcher.h"
+#include "shell/LinkRouting.h"
 #include "shell/ReaderTextView.h"
 #include "shell/ReaderWindow.h"
 #include "views/AppSettings.h"
@@ -31,12 +32,6 @@ namespace {
 
 // The space between a text view's edges and its text.
 constexpr QSizeF textContainerInset(40, 28);
-
-bool isLocalFileURL(const QUrl& url)
-{
-    // A file URL naming another host is not a file of this machine.
-    return url.isLocalFile() && (url.host().isEmpty() || url.host() == u"localhost");
-}
 
 } // namespace
 
@@ -170,7 +165,7 @@ void AppDelegate::openDroppedFiles(const QList<QUrl>& urls)
 {
     for (const QUrl& url : urls) {
         // Only files of this machine are read, never what another scheme names.
-        if (isLocalFileURL(url) && hasReadableExtension(url))
+        if (LinkRouting::isLocalFile(url) && hasReadableExtension(url))
             openDocument(url);
     }
 }
