@@ -22,6 +22,9 @@ namespace {
 
 const QString placeholderText = QStringLiteral("Type a command\u2026");
 
+// The panel's edge, in points.
+constexpr int edgeWidth = 1;
+
 // A one-line label cut off at the tail, whose width never widens the panel.
 class TailTruncatedLabel : public QLabel {
 public:
@@ -114,12 +117,14 @@ void CommandPaletteController::buildPanel()
     connect(m_tableView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
         &CommandPaletteController::selectionDidChange);
 
+    // The panel's edge takes the outermost point all round; the list stops inside it
+    // and the field and line keep their place, 18 points in.
     auto* layout = new QVBoxLayout(m_panel.get());
-    layout->setContentsMargins(0, 16, 0, 10);
+    layout->setContentsMargins(edgeWidth, 16, edgeWidth, 10);
     layout->setSpacing(0);
-    layout->addLayout(insetRow(m_searchField, 18));
+    layout->addLayout(insetRow(m_searchField, 18 - edgeWidth));
     layout->addSpacing(4);
-    layout->addLayout(insetRow(m_subtitleLabel, 18));
+    layout->addLayout(insetRow(m_subtitleLabel, 18 - edgeWidth));
     layout->addSpacing(10);
     layout->addWidget(m_tableView, 1);
 
@@ -286,7 +291,25 @@ bool CommandPaletteController::eventFilter(QObject* watched, QEvent* event)
         return handleKeyPress(*static_cast<QKeyEvent*>(event));
     if (watched == m_panel.get() && event->type() == QEvent::WindowDeactivate)
         windowDidResignKey();
+    if (watched == m_panel.get() && event->type() == QEvent::Paint) {
+        paintEdge();
+        return true;
+    }
     return QObject::eventFilter(watched, event);
+}
+
+void CommandPaletteController::paintEdge() const
+{
+    // The panel sits over a document of the same background: without an edge it
+    // would blend into it.
+    QPainter painter(m_panel.get());
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(m_palette.separator.toQColor());
+    const QRect whole = m_panel->rect();
+    painter.drawRect(whole.x(), whole.y(), whole.width(), edgeWidth);
+    painter.drawRect(whole.x(), whole.bottom() - edgeWidth + 1, whole.width(), edgeWidth);
+    painter.drawRect(whole.x(), whole.y(), edgeWidth, whole.height());
+    painter.drawRect(whole.right() - edgeWidth + 1, whole.y(), edgeWidth, whole.height());
 }
 
 int CommandPaletteController::selectedRow() const
