@@ -1,8 +1,9 @@
 #include "views/CommandPalette.h"
 
-#include "platform/Appearance.h"
+#include "platform/Contrast.h"
 #include "platform/Font.h"
 #include "views/CommandPaletteList.h"
+#include "views/ThemedLook.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -136,16 +137,7 @@ void CommandPaletteController::buildPanel()
 void CommandPaletteController::apply(const ThemePalette& palette)
 {
     m_palette = palette;
-    const QColor background = palette.background.toQColor();
-    const QColor text = palette.text.toQColor();
-    QPalette look = Appearance::lookPalette(palette.isDark);
-    look.setColor(QPalette::Window, background);
-    look.setColor(QPalette::Base, background);
-    look.setColor(QPalette::WindowText, text);
-    look.setColor(QPalette::Text, text);
-    look.setColor(QPalette::PlaceholderText, palette.text.withAlpha(0.4).toQColor());
-    look.setColor(QPalette::Highlight, palette.selectionBackground.toQColor());
-    look.setColor(QPalette::HighlightedText, text);
+    const QPalette look = ThemedLook::palette(palette, palette.background);
     m_panel->setPalette(look);
 
     QPalette field = look;
@@ -153,7 +145,7 @@ void CommandPaletteController::apply(const ThemePalette& palette)
     m_searchField->setPalette(field);
 
     QPalette subtitle = look;
-    subtitle.setColor(QPalette::WindowText, palette.text.withAlpha(0.6).toQColor());
+    subtitle.setColor(QPalette::WindowText, Contrast::readableTint(palette.text, 0.6, palette.background).toQColor());
     m_subtitleLabel->setPalette(subtitle);
 
     m_delegate->setPalette(palette);
