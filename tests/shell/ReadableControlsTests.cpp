@@ -263,6 +263,12 @@ TEST_P(ReadableSettings, EveryControlOfBothTabs)
         for (int segment = 0; segment < control->segmentCount(); ++segment) {
             QAbstractButton* button = control->segmentButton(segment);
             measure("segment " + button->text().toStdString(), button);
+            // The selected segment is filled with a strong accent, not a washed-out one.
+            if (button->isChecked()) {
+                const QColor face = m_samples.back().reading.ground;
+                EXPECT_GE(face.hsvSaturationF(), 0.5)
+                    << "segment " << button->text().toStdString() << ": " << face.name().toStdString();
+            }
         }
     }
     for (ThemeCardView* card : settings->themeCards())
