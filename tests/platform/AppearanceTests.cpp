@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <QProxyStyle>
 #include <QStyle>
 
 #include <gtest/gtest.h>
@@ -19,7 +20,10 @@ TEST(Appearance, ForcingChangesTheLookAndClearingRestoresTheStartupOne)
     Appearance::force(!systemDark);
     EXPECT_EQ(Appearance::forcedDark(), std::optional<bool>(!systemDark));
     EXPECT_EQ(Appearance::isDarkInEffect(), !systemDark);
-    EXPECT_EQ(QApplication::style()->name(), QStringLiteral("fusion"));
+    // Fusion, with check boxes whose square shows on either window.
+    const auto* forcedStyle = qobject_cast<const QProxyStyle*>(QApplication::style());
+    ASSERT_NE(forcedStyle, nullptr);
+    EXPECT_EQ(forcedStyle->baseStyle()->name(), QStringLiteral("fusion"));
     EXPECT_EQ(QApplication::palette().color(QPalette::Window).lightnessF() < 0.5, !systemDark);
     // The desktop's preference is not what we force on ourselves.
     EXPECT_EQ(Appearance::systemPrefersDark(), systemDark);

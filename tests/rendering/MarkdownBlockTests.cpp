@@ -181,6 +181,30 @@ TEST(MarkdownCode, FencedAndIndentedBlocksGetTheCodeStyle)
     EXPECT_EQ(render(QStringLiteral("```\n```")).attributed.string(), QStringLiteral("\n\n"));
 }
 
+// Paths in a document are written percent-encoded ("my%20pic.png" for a space),
+// relative or absolute alike; the file has the decoded name.
+TEST(MarkdownImages, PicturePathsArePercentDecodedRelativeOrAbsolute)
+{
+    const QString folder = TestSupport::scratchHome() + QStringLiteral("/encoded pictures");
+    QDir().mkpath(folder);
+    QImage picture(40, 20, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(folder + QStringLiteral("/my pic.png")));
+    const QString encodedFolder = QString::fromUtf8(QUrl::toPercentEncoding(folder, "/"));
+
+    const QString sources[] = {
+        QStringLiteral("my%20pic.png"),
+        QStringLiteral("./my%20pic.png"),
+        encodedFolder + QStringLiteral("/my%20pic.png"),
+        folder + QStringLiteral("/my%20pic.png"),
+    };
+    for (const QString& source : sources) {
+        const RenderedDocument document
+            = render(QStringLiteral("![a](<") + source + QStringLiteral(">)"), distinctPalette(), false, folder);
+        EXPECT_TRUE(document.attributed.attributes(0).attachment) << source.toStdString();
+    }
+}
+
 TEST(MarkdownImages, LocalPicturesAttachAndEverythingElseShowsAPlaceholder)
 {
     const QString folder = TestSupport::scratchHome() + QStringLiteral("/pictures");

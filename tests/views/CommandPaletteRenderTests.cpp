@@ -80,3 +80,33 @@ INSTANTIATE_TEST_SUITE_P(Looks, PaletteRendering, ::testing::Values(true, false)
     [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Dark" : "Light"; });
 
 } // namespace
+
+// The panel floats over a document of the same background: a one-point edge in the
+// separator colour runs round all four sides, over the list's rows too.
+TEST_P(PaletteRendering, HasAOnePointEdgeInTheSeparatorColour)
+{
+    const bool dark = GetParam();
+    ThemePalette palette = fixedPalette(dark);
+    palette.separator = *ThemeParser::color(QString::fromLatin1(dark ? "#5A6B85" : "#9DB0C4"));
+    CommandPaletteController controller;
+    controller.apply(palette);
+    controller.present({command(QStringLiteral("Toggle Minimap"), QStringLiteral("View"))}, nullptr);
+    const QImage image = controller.panel()->grab().toImage();
+    controller.dismiss(false);
+
+    const QColor edge = palette.separator.toQColor();
+    const int right = CommandPaletteController::panelWidth - 1;
+    const int bottom = CommandPaletteController::panelHeight - 1;
+    // Down both sides (the selected first row is at 72 to 100), along the top and bottom.
+    for (const int y : {0, 30, 86, 200, bottom}) {
+        EXPECT_LE(distance(image.pixelColor(0, y), edge), 2) << "left, y " << y;
+        EXPECT_LE(distance(image.pixelColor(right, y), edge), 2) << "right, y " << y;
+    }
+    for (const int x : {0, 40, 280, right}) {
+        EXPECT_LE(distance(image.pixelColor(x, 0), edge), 2) << "top, x " << x;
+        EXPECT_LE(distance(image.pixelColor(x, bottom), edge), 2) << "bottom, x " << x;
+    }
+    // One point only: inside it the panel shows its background and the selected row.
+    EXPECT_LE(distance(image.pixelColor(1, 4), palette.background.toQColor()), 2);
+    EXPECT_LE(distance(image.pixelColor(1, 86), palette.selectionBackground.toQColor()), 2);
+}

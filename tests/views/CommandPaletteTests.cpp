@@ -1,4 +1,5 @@
 #include "platform/Appearance.h"
+#include "platform/Contrast.h"
 
 #include "PaletteTestSupport.h"
 #include "views/CommandPalette.h"
@@ -300,13 +301,16 @@ TEST_F(CommandPaletteTest, ApplyRecoloursThePanelFromThePalette)
         const QPalette& look = controller.panel()->palette();
         EXPECT_EQ(look.color(QPalette::Window), palette.background.toQColor());
         EXPECT_EQ(look.color(QPalette::Base), palette.background.toQColor());
+        EXPECT_EQ(look.color(QPalette::Button), palette.background.toQColor());
         // The rest of the widget palette is the dark or light look's.
-        EXPECT_EQ(look.color(QPalette::Button), Appearance::lookPalette(dark).color(QPalette::Button));
+        EXPECT_EQ(look.color(QPalette::Shadow), Appearance::lookPalette(dark).color(QPalette::Shadow));
         EXPECT_EQ(controller.searchField()->palette().color(QPalette::Text), palette.text.toQColor());
+        // The quieter texts are the text colour at 0.4 and 0.6, made more opaque where
+        // that would not read on the background.
         EXPECT_EQ(controller.searchField()->palette().color(QPalette::PlaceholderText),
-            palette.text.withAlpha(0.4).toQColor());
-        EXPECT_EQ(
-            controller.subtitleLabel()->palette().color(QPalette::WindowText), palette.text.withAlpha(0.6).toQColor());
+            Contrast::readableTint(palette.text, 0.4, palette.background).toQColor());
+        EXPECT_EQ(controller.subtitleLabel()->palette().color(QPalette::WindowText),
+            Contrast::readableTint(palette.text, 0.6, palette.background).toQColor());
     }
 }
 

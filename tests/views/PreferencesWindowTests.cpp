@@ -1,16 +1,20 @@
 #include "PreferencesFixtures.h"
 
 #include "platform/Appearance.h"
+#include "platform/SettingsKeys.h"
 #include "platform/SystemColors.h"
+#include "views/AppSettings.h"
 #include "views/Preferences.h"
 #include "views/SegmentedControl.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QImage>
 #include <QLayout>
 #include <QScreen>
+#include <QTest>
 #include <QTextEdit>
 
 #include <gtest/gtest.h>
@@ -157,3 +161,27 @@ TEST_P(WindowLooks, BothTabsInTheDefaultTheme)
 
 INSTANTIATE_TEST_SUITE_P(Preferences, WindowLooks, ::testing::Values(false, true),
     [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Dark" : "Light"; });
+
+// Escape closes the window from wherever the keyboard focus is, as it closes the
+// program's other panels; what the controls stored stays stored.
+TEST(Preferences, EscapeClosesTheWindowAndKeepsWhatWasApplied)
+{
+    auto themes = builtInManager();
+    Controller controller(*themes);
+    const std::vector<std::pair<const char*, QWidget*>> focusedControls = {
+        {"check box", controller.minimapCheckbox()},
+        {"font pop-up", controller.editorFontPopUp()},
+        {"sample", controller.previewTextView()},
+        {"tab switch", controller.tabControl()->segmentButton(1)},
+        {"window", controller.window()},
+    };
+    for (const auto& [name, control] : focusedControls) {
+        controller.present();
+        controller.minimapCheckbox()->click();
+        const bool minimapShown = AppSettings::boolValue(SettingsKeys::minimapVisible, true);
+        ASSERT_TRUE(controller.window()->isVisible()) << name;
+        QTest::keyClick(control, Qt::Key_Escape);
+        EXPECT_FALSE(controller.window()->isVisible()) << name;
+        EXPECT_EQ(AppSettings::boolValue(SettingsKeys::minimapVisible, true), minimapShown) << name;
+    }
+}

@@ -1,5 +1,7 @@
 #include "platform/Appearance.h"
 
+#include "platform/LookStyle.h"
+
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -76,7 +78,9 @@ QPalette lookPalette(bool dark)
     const QColor base = dark ? QColor(0x1E, 0x1E, 0x1E) : QColor(0xFF, 0xFF, 0xFF);
     const QColor text = dark ? QColor(0xE6, 0xE6, 0xE6) : QColor(0x1A, 0x1A, 0x1A);
     const QColor button = dark ? QColor(0x3C, 0x3C, 0x3C) : QColor(0xF6, 0xF6, 0xF6);
-    const QColor highlight = dark ? QColor(0x3F, 0x63, 0x8B) : QColor(0xB3, 0xD7, 0xFF);
+    // A deep accent under white text: the controls that show their state in it (a
+    // selected segment, a selection) stay strong and readable in both looks.
+    const QColor highlight = QColor(0x00, 0x48, 0x9A);
     palette.setColor(QPalette::Window, window);
     palette.setColor(QPalette::WindowText, text);
     palette.setColor(QPalette::Base, base);
@@ -86,10 +90,12 @@ QPalette lookPalette(bool dark)
     palette.setColor(QPalette::ButtonText, text);
     palette.setColor(QPalette::ToolTipBase, base);
     palette.setColor(QPalette::ToolTipText, text);
-    palette.setColor(QPalette::PlaceholderText, dark ? QColor(0x8C, 0x8C, 0x8C) : QColor(0x80, 0x80, 0x80));
+    // The secondary text (section labels, explanations, placeholders) and links read
+    // on the window at a contrast of at least 4.5.
+    palette.setColor(QPalette::PlaceholderText, dark ? QColor(0xA0, 0xA0, 0xA0) : QColor(0x69, 0x69, 0x69));
     palette.setColor(QPalette::Highlight, highlight);
-    palette.setColor(QPalette::HighlightedText, text);
-    palette.setColor(QPalette::Link, dark ? QColor(0x41, 0x9C, 0xFF) : QColor(0x00, 0x68, 0xDA));
+    palette.setColor(QPalette::HighlightedText, QColor(0xFF, 0xFF, 0xFF));
+    palette.setColor(QPalette::Link, dark ? QColor(0x4D, 0xA3, 0xFF) : QColor(0x00, 0x5F, 0xCC));
     palette.setColor(QPalette::Disabled, QPalette::Text, dark ? QColor(0x70, 0x70, 0x70) : QColor(0xA0, 0xA0, 0xA0));
     palette.setColor(QPalette::Disabled, QPalette::WindowText,
                      dark ? QColor(0x70, 0x70, 0x70) : QColor(0xA0, 0xA0, 0xA0));
@@ -118,7 +124,7 @@ void force(std::optional<bool> dark)
         return;
     forcedState() = dark;
     if (dark) {
-        QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+        QApplication::setStyle(new LookStyle);
         QApplication::setPalette(lookPalette(*dark));
     } else {
         if (!startup.styleName.isEmpty())

@@ -58,8 +58,9 @@ std::optional<QUrl> MarkdownRenderer::resolveImageURL(const QString& source) con
     const QString text = Unicode::trimmedWhitespace(source).toString();
     if (text.isEmpty() || text.startsWith(u'#'))
         return std::nullopt;
+    // Written percent-encoded like the relative paths that appendingToBase() decodes.
     if (text.startsWith(u'/'))
-        return QUrl::fromLocalFile(text);
+        return QUrl::fromLocalFile(QUrl::fromPercentEncoding(text.toUtf8()));
     const QUrl withScheme(text, QUrl::StrictMode);
     if (withScheme.isValid() && !withScheme.scheme().isEmpty())
         return std::nullopt; // never fetched or read

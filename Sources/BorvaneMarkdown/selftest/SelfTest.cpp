@@ -1,6 +1,7 @@
 #include "selftest/SelfTest.h"
 
 #include "platform/ApplicationFolder.h"
+#include "platform/Contrast.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -106,15 +107,12 @@ std::optional<QString> bundledThemesDirectory()
 
 double luminance(const Color& color)
 {
-    auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
-    return 0.2126 * linear(color.red) + 0.7152 * linear(color.green) + 0.0722 * linear(color.blue);
+    return Contrast::luminance(color);
 }
 
 bool isReadable(const Color& foreground, const Color& background)
 {
-    const double a = luminance(foreground);
-    const double b = luminance(background);
-    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05) >= 4.5;
+    return Contrast::ratio(foreground, background) >= Contrast::readableRatio;
 }
 
 } // namespace BorvaneMarkdown::SelfTest

@@ -71,17 +71,25 @@ void AppDelegate::applyTheme()
 
     // The application palette of the look just set comes first; the theme's colours
     // go on top of it.
+    // The source's characters take the source colouring's colours; its text colour
+    // still draws the insertion point, which must show on the theme's background.
     for (ReaderTextView* view : {m_textView, m_sourceTextView}) {
         QPalette look = view->palette();
         look.setColor(QPalette::Base, m_palette.background.toQColor());
         look.setColor(QPalette::Highlight, m_palette.selectionBackground.toQColor());
         look.setColor(QPalette::HighlightedText, m_palette.text.toQColor());
-        if (view == m_textView)
-            look.setColor(QPalette::Text, m_palette.text.toQColor());
+        look.setColor(QPalette::Text, m_palette.text.toQColor());
         view->setPalette(look);
+        view->setFindBarPalette(m_palette);
     }
     setBackground(m_sidebarScroll, m_palette.sidebarBackground);
     setBackground(m_outlineView, m_palette.sidebarBackground);
+    // The selected heading stands on the theme's selection, not the desktop's accent,
+    // which need not suit the theme's text.
+    QPalette outline = m_outlineView->palette();
+    outline.setColor(QPalette::Highlight, m_palette.selectionBackground.toQColor());
+    outline.setColor(QPalette::HighlightedText, m_palette.text.toQColor());
+    m_outlineView->setPalette(outline);
     m_directoryPanel->apply(m_palette);
     m_paneControls->apply(m_palette);
     showMinimapButtonState();

@@ -1,5 +1,7 @@
 #include "shell/FindBar.h"
 
+#include "views/ThemedLook.h"
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -94,6 +96,12 @@ void FindBar::dismiss()
 {
     hide();
     m_textView->setFocus(Qt::OtherFocusReason);
+}
+
+void FindBar::apply(const ThemePalette& palette)
+{
+    setPalette(ThemedLook::palette(palette, palette.toolbarBackground));
+    m_searchField->setPalette(ThemedLook::palette(palette, palette.background));
 }
 
 bool FindBar::eventFilter(QObject* watched, QEvent* event)

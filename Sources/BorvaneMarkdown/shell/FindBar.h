@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rendering/ThemePalette.h"
+
 #include <QWidget>
 
 class QLineEdit;
@@ -30,6 +32,10 @@ public:
     bool findMatch(bool backwards);
     // Hides the bar and focuses the text view.
     void dismiss();
+    // Colours the bar in the theme: the toolbar background behind its buttons, the
+    // document background in its field, the theme's text in both. Without it the
+    // bar would inherit the text view's colours, whose text colour need not suit.
+    void apply(const ThemePalette& palette);
 
     QLineEdit* searchField() const { return m_searchField; }
     QToolButton* previousButton() const { return m_previousButton; }

@@ -78,9 +78,18 @@ void ReaderTextView::performTextFinderAction(int tag)
     if (!m_findBar) {
         m_findBar = new FindBar(this, this);
         m_findBar->installEventFilter(this);
+        if (m_findBarPalette)
+            m_findBar->apply(*m_findBarPalette);
     }
     m_findBar->perform(tag);
     placeFindBar();
+}
+
+void ReaderTextView::setFindBarPalette(const ThemePalette& palette)
+{
+    m_findBarPalette = palette;
+    if (m_findBar)
+        m_findBar->apply(palette);
 }
 
 bool ReaderTextView::holdsFileURLs(const QMimeData* data)

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "rendering/ThemePalette.h"
 #include "shell/ReaderNavigation.h"
 
 #include <QSizeF>
 #include <QTextEdit>
 
 #include <functional>
+#include <optional>
 
 class QMimeData;
 
@@ -50,6 +52,8 @@ public:
     bool usesFindBar() const { return m_usesFindBar; }
     // The find bar, made on first use; null before.
     FindBar* findBar() const { return m_findBar; }
+    // The theme the find bar is coloured in, now and when it is made.
+    void setFindBarPalette(const ThemePalette& palette);
 
     // Whether a drag carries a file URL, which the views leave to the window.
     static bool holdsFileURLs(const QMimeData* data);
@@ -71,6 +75,7 @@ private:
     bool m_usesFindBar = false;
     QSizeF m_inset;
     FindBar* m_findBar = nullptr; // child of this view
+    std::optional<ThemePalette> m_findBarPalette;
 };
 
 } // namespace BorvaneMarkdown

@@ -1,8 +1,9 @@
 #include "views/CommandPalette.h"
 
-#include "platform/Appearance.h"
+#include "platform/Contrast.h"
 #include "platform/Font.h"
 #include "views/CommandPaletteList.h"
+#include "views/ThemedLook.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -21,6 +22,9 @@ namespace BorvaneMarkdown {
 namespace {
 
 const QString placeholderText = QStringLiteral("Type a command\u2026");
+
+// The panel's edge, in points.
+constexpr int edgeWidth = 1;
 
 // A one-line label cut off at the tail, whose width never widens the panel.
 class TailTruncatedLabel : public QLabel {
@@ -114,12 +118,14 @@ void CommandPaletteController::buildPanel()
     connect(m_tableView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
         &CommandPaletteController::selectionDidChange);
 
+    // The panel's edge takes the outermost point all round; the list stops inside it
+    // and the field and line keep their place, 18 points in.
     auto* layout = new QVBoxLayout(m_panel.get());
-    layout->setContentsMargins(0, 16, 0, 10);
+    layout->setContentsMargins(edgeWidth, 16, edgeWidth, 10);
     layout->setSpacing(0);
-    layout->addLayout(insetRow(m_searchField, 18));
+    layout->addLayout(insetRow(m_searchField, 18 - edgeWidth));
     layout->addSpacing(4);
-    layout->addLayout(insetRow(m_subtitleLabel, 18));
+    layout->addLayout(insetRow(m_subtitleLabel, 18 - edgeWidth));
     layout->addSpacing(10);
     layout->addWidget(m_tableView, 1);
 
@@ -131,16 +137,7 @@ void CommandPaletteController::buildPanel()
 void CommandPaletteController::apply(const ThemePalette& palette)
 {
     m_palette = palette;
-    const QColor background = palette.background.toQColor();
-    const QColor text = palette.text.toQColor();
-    QPalette look = Appearance::lookPalette(palette.isDark);
-    look.setColor(QPalette::Window, background);
-    look.setColor(QPalette::Base, background);
-    look.setColor(QPalette::WindowText, text);
-    look.setColor(QPalette::Text, text);
-    look.setColor(QPalette::PlaceholderText, palette.text.withAlpha(0.4).toQColor());
-    look.setColor(QPalette::Highlight, palette.selectionBackground.toQColor());
-    look.setColor(QPalette::HighlightedText, text);
+    const QPalette look = ThemedLook::palette(palette, palette.background);
     m_panel->setPalette(look);
 
     QPalette field = look;
@@ -148,7 +145,7 @@ void CommandPaletteController::apply(const ThemePalette& palette)
     m_searchField->setPalette(field);
 
     QPalette subtitle = look;
-    subtitle.setColor(QPalette::WindowText, palette.text.withAlpha(0.6).toQColor());
+    subtitle.setColor(QPalette::WindowText, Contrast::readableTint(palette.text, 0.6, palette.background).toQColor());
     m_subtitleLabel->setPalette(subtitle);
 
     m_delegate->setPalette(palette);
@@ -286,7 +283,25 @@ bool CommandPaletteController::eventFilter(QObject* watched, QEvent* event)
         return handleKeyPress(*static_cast<QKeyEvent*>(event));
     if (watched == m_panel.get() && event->type() == QEvent::WindowDeactivate)
         windowDidResignKey();
+    if (watched == m_panel.get() && event->type() == QEvent::Paint) {
+        paintEdge();
+        return true;
+    }
     return QObject::eventFilter(watched, event);
+}
+
+void CommandPaletteController::paintEdge() const
+{
+    // The panel sits over a document of the same background: without an edge it
+    // would blend into it.
+    QPainter painter(m_panel.get());
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(m_palette.separator.toQColor());
+    const QRect whole = m_panel->rect();
+    painter.drawRect(whole.x(), whole.y(), whole.width(), edgeWidth);
+    painter.drawRect(whole.x(), whole.bottom() - edgeWidth + 1, whole.width(), edgeWidth);
+    painter.drawRect(whole.x(), whole.y(), edgeWidth, whole.height());
+    painter.drawRect(whole.right() - edgeWidth + 1, whole.y(), edgeWidth, whole.height());
 }
 
 int CommandPaletteController::selectedRow() const

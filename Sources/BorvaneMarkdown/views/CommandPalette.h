@@ -103,6 +103,8 @@ protected:
 private:
     void buildPanel();
     void placePanel(QWidget* relativeTo);
+    // Draws the panel's one-point edge in the palette's separator colour.
+    void paintEdge() const;
     int selectedRow() const;
     void selectRow(int row);
     void moveSelection(int step);

@@ -129,6 +129,10 @@ public:
     QCheckBox* vimKeysCheckbox() const { return m_vimKeysCheckbox; }
     QPushButton* catalogueButton() const { return m_catalogueButton; }
 
+protected:
+    // Escape that no control of the window took closes the window.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void buildUI();
     QWidget* buildAppearanceTab();

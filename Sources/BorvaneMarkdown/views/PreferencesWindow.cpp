@@ -10,6 +10,7 @@
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -80,6 +81,7 @@ PreferencesWindowController::PreferencesWindowController(ThemeManager& themeMana
     m_window->setFont(Font::system(13).toQFont());
     buildUI();
     loadCurrent();
+    m_window->installEventFilter(this);
 }
 
 PreferencesWindowController::~PreferencesWindowController()
@@ -87,6 +89,19 @@ PreferencesWindowController::~PreferencesWindowController()
     // The window first: its text view still shows m_previewDocument, and the old
     // rows awaiting deletion are children of the grid and go with it.
     m_window.reset();
+}
+
+bool PreferencesWindowController::eventFilter(QObject* watched, QEvent* event)
+{
+    // Key presses a control leaves unused travel up to the window. Every change was
+    // applied when it was made, so closing keeps it all.
+    if (watched == m_window.get() && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape
+        && static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+        m_window->close();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void PreferencesWindowController::buildUI()

@@ -1,5 +1,6 @@
 #include "views/TabBarView.h"
 
+#include "platform/Contrast.h"
 #include "platform/Font.h"
 
 #include <QFontMetricsF>
@@ -169,7 +170,10 @@ void TabBarView::paintEvent(QPaintEvent*)
         painter.save();
         painter.setClipRect(area);
         painter.setFont(font);
-        painter.setPen((selected ? m_palette.text : m_palette.text.withAlpha(0.65)).toQColor());
+        // The other tabs' labels are quieter, but still readable on the bar.
+        painter.setPen(
+            (selected ? m_palette.text : Contrast::readableTint(m_palette.text, 0.65, m_palette.toolbarBackground))
+                .toQColor());
         painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, label(*shown));
         painter.restore();
 

@@ -1,5 +1,6 @@
 #include "views/ThemeCardView.h"
 
+#include "platform/Contrast.h"
 #include "platform/Font.h"
 #include "platform/SystemColors.h"
 
@@ -173,7 +174,10 @@ void ThemeCardView::paintEvent(QPaintEvent*)
     const QColor accent = SystemColors::color(SystemColor::controlAccent, darkWindow).toQColor();
     const QFont nameFont = Font::system(11, Font::Weight::medium).toQFont();
     painter.setFont(nameFont);
-    painter.setPen(m_isSelected ? accent : palette().color(QPalette::WindowText));
+    // The accent marks the chosen name, deepened where it would not read as text.
+    const QColor window = palette().color(QPalette::Window);
+    painter.setPen(m_isSelected ? Contrast::readableOn(Color::fromQColor(accent), Color::fromQColor(window)).toQColor()
+                                : palette().color(QPalette::WindowText));
     const QRectF name = nameRect();
     painter.drawText(name, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
         QFontMetricsF(nameFont).elidedText(m_theme.name, Qt::ElideRight, name.width()));
