@@ -216,8 +216,8 @@ TEST_P(RememberedDivider, IsKeptWithinBounds)
 }
 
 INSTANTIATE_TEST_SUITE_P(DocumentSplit, RememberedDivider,
-    ::testing::Values(DividerCase{"narrow", 100, 160}, DividerCase{"wide", 820, 740},
-        DividerCase{"inBounds", 300, 300}),
+    ::testing::Values(
+        DividerCase{"narrow", 100, 160}, DividerCase{"wide", 820, 740}, DividerCase{"inBounds", 300, 300}),
     [](const ::testing::TestParamInfo<DividerCase>& info) { return std::string(info.param.name); });
 
 TEST(PaneLayout, TheRememberedWidthOutlastsAResizeWhileTheSplitIsClosed)
@@ -301,4 +301,53 @@ TEST(PaneLayout, AResizedWindowRefitsTheTextViews)
     EXPECT_EQ(delegate->splitView()->width(), 760);
     // The outline kept its width; the column took the change.
     EXPECT_EQ(delegate->sidebarScroll()->width(), 220);
+}
+
+namespace {
+
+// Every divider of both splits, left to right.
+QList<int> dividers(const AppDelegate& delegate)
+{
+    return delegate.splitView()->sizes() + delegate.documentSplit()->sizes();
+}
+
+} // namespace
+
+TEST(PaneLayout, ModeRoundTripsLeaveEveryDividerWhereItWas)
+{
+    const QString path = writeDocument(QStringLiteral("doc.md"), "# Title\n\ntext\n");
+    auto delegate = launched({path});
+    resizeWindow(*delegate, 1600, 1000);
+    delegate->toggleSplitView();
+    settle();
+    // The user's own drag is the width every layout comes back to.
+    dragHandle(delegate->documentSplit(), 1, 700);
+    ASSERT_EQ(sourceSide(*delegate), 700);
+    EXPECT_EQ(delegate->sourcePaneWidth(), 700);
+    const QList<int> before = dividers(*delegate);
+
+    for (int round = 1; round <= 3; ++round) {
+        delegate->toggleDistractionFree();
+        settle();
+        delegate->toggleDistractionFree();
+        settle();
+        EXPECT_EQ(dividers(*delegate), before) << "after distraction-free round " << round;
+    }
+    // The preview pane ends the split, and the split ends the pane.
+    const std::pair<const char*, std::pair<std::function<void()>, std::function<void()>>> roundTrips[] = {
+        {"outline", {[&] { delegate->toggleSidebar(); }, [&] { delegate->toggleSidebar(); }}},
+        {"folder listing", {[&] { delegate->toggleDirectoryPanel(); }, [&] { delegate->toggleDirectoryPanel(); }}},
+        {"minimap", {[&] { delegate->toggleMinimap(); }, [&] { delegate->toggleMinimap(); }}},
+        {"preview pane", {[&] { delegate->togglePreviewPane(); }, [&] { delegate->toggleSplitView(); }}},
+        {"split", {[&] { delegate->toggleSplitView(); }, [&] { delegate->toggleSplitView(); }}},
+        {"mode", {[&] { delegate->showSource(); }, [&] { delegate->showPreview(); }}},
+    };
+    for (const auto& [name, steps] : roundTrips) {
+        steps.first();
+        settle();
+        steps.second();
+        settle();
+        EXPECT_EQ(dividers(*delegate), before) << "after the " << name << " round trip";
+    }
+    EXPECT_EQ(delegate->sourcePaneWidth(), 700);
 }

@@ -6,6 +6,7 @@
 #include "rendering/Markdown.h"
 #include "rendering/ThemePalette.h"
 #include "shell/MainMenuTable.h"
+#include "shell/PaneLayout.h"
 #include "shell/ReaderNavigation.h"
 #include "shell/SourceDocument.h"
 #include "shell/SourcePreviewMap.h"
@@ -358,15 +359,17 @@ public:
     bool isSidebarShown() const;
     // Only the folder listing and the outline collapse when dragged to nothing.
     bool splitViewCanCollapseSubview(const QWidget* subview) const;
-    // The subviews of a split changed size (a drag, a resize): remembers what the
-    // user chose, unless the shell itself is arranging the panes.
+    // The subviews of a split changed size (a drag, a resize, the shell's own
+    // arranging): the outline's column follows the main split's.
     void splitViewDidResizeSubviews(const QSplitter* splitView);
+    // The user dragged a divider of the split: the widths it leaves are remembered.
+    void splitViewDividerDragged(const QSplitter* splitView);
     void sidebarClipViewFrameDidChange() { updateSidebarLayout(false); }
     void windowDidResize();
 
-    double directoryWidth() const { return m_directoryWidth; }
-    double sidebarWidth() const { return m_sidebarWidth; }
-    double sourcePaneWidth() const { return m_sourcePaneWidth; }
+    double directoryWidth() const { return m_paneLayout.directoryWidth(); }
+    double sidebarWidth() const { return m_paneLayout.sidebarWidth(); }
+    double sourcePaneWidth() const { return m_paneLayout.sourcePaneWidth(); }
     double sidebarContentWidth() const { return m_sidebarContentWidth; }
     bool sidebarCollapsedBeforeDistractionFree() const { return m_sidebarCollapsedBeforeDistractionFree; }
 
@@ -597,7 +600,6 @@ private:
     PaneControls* m_paneControls = nullptr;
     QToolButton* m_minimapButton = nullptr;
     QSplitter* m_documentSplit = nullptr;
-    double m_sourcePaneWidth = 0;
     DocumentScrollView* m_previewScroll = nullptr;
     DocumentScrollView* m_previewPaneScroll = nullptr;
     QWidget* m_documentArea = nullptr;
@@ -619,9 +621,8 @@ private:
     double m_fontSize = defaultFontSize;
     ThemePalette m_palette;
     bool m_distractionFree = false;
-    double m_sidebarWidth = 220;
+    PaneLayout m_paneLayout;
     bool m_sidebarCollapsedBeforeDistractionFree = false;
-    bool m_adjustingSidebar = false;
     double m_sidebarContentWidth = 0;
     bool m_updatingSidebarLayout = false;
     bool m_minimapVisible = true;
@@ -630,7 +631,6 @@ private:
     bool m_directoryVisible = false;
     bool m_splitVisible = false;
     bool m_previewPaneVisible = false;
-    double m_directoryWidth = 200;
 
     // --- Panes ---
     // Connects the splits' drags and the frame changes of the window, the panes and
@@ -641,9 +641,6 @@ private:
     void layOutMainSplitNow();
     void layOutDocumentAreaNow();
     FrameChangeObserver* m_frameObserver = nullptr; // child of this
-    // True while the shell itself shows, hides or places the document split's panes,
-    // so that the toolkit's re-layout is not taken for the user's choice.
-    bool m_adjustingDocumentSplit = false;
 
     // The source view's font, set by applyEditorFont(); the colouring uses it too.
     Font m_editorFont = Font::monospaced(13);
