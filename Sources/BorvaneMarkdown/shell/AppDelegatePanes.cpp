@@ -136,6 +136,8 @@ void AppDelegate::applyPaneStates()
     m_tabSegment->setEnabled(!m_splitVisible && !m_previewPaneVisible && !m_distractionFree);
 
     sizeTextViewForScrollView();
+    // The active view may be another one now, scrolled elsewhere.
+    updateStatusPosition();
 }
 
 void AppDelegate::layoutDocumentPanes(bool showSplit, bool showPreview)
