@@ -1,5 +1,13 @@
 #include "ClosingFixtures.h"
 
+#include "platform/SettingsKeys.h"
+#include "platform/SettingsStore.h"
+#include "views/DirectoryPanel.h"
+
+#include <QItemSelectionModel>
+#include <QTest>
+#include <QTreeView>
+
 using namespace BorvaneMarkdown;
 using namespace BorvaneMarkdown::ShellFixtures;
 
@@ -130,6 +138,66 @@ TEST(ClosingTabs, AFailedSaveKeepsTheTabModified)
     EXPECT_EQ(titles(*delegate), QStringList{QStringLiteral("note.md")});
     EXPECT_TRUE(delegate->selectedSession()->hasUnsavedChanges);
     EXPECT_TRUE(delegate->tabBar()->tabs().front().isModified);
+}
+
+// The names of the listing's selected rows.
+QStringList selectedInListing(const AppDelegate& delegate)
+{
+    QStringList names;
+    for (const QModelIndex& index : delegate.directoryPanel()->outlineView()->selectionModel()->selectedIndexes())
+        names.append(index.data().toString());
+    return names;
+}
+
+// Clicks the listing's row of that name with the mouse.
+void clickInListing(AppDelegate& delegate, const QString& name)
+{
+    QTreeView* tree = delegate.directoryPanel()->outlineView();
+    const QModelIndexList found = tree->model()->match(
+        tree->model()->index(0, 0), Qt::DisplayRole, name, 1, Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(found.size(), 1) << name.toStdString();
+    const QRect row = tree->visualRect(found.front());
+    ASSERT_TRUE(row.isValid()) << name.toStdString();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+    settle();
+}
+
+TEST(ClosingTabs, TheFolderListingHighlightsTheSelectedTabsFileOnly)
+{
+    const QString a = writeDocument(QStringLiteral("notes/a.md"), "# a\n");
+    writeDocument(QStringLiteral("notes/b.md"), "# b\n");
+    writeDocument(QStringLiteral("notes/sub/deep.md"), "# deep\n");
+    SettingsStore::setValue(SettingsKeys::currentDirectory, QFileInfo(a).absolutePath());
+    SettingsStore::setValue(SettingsKeys::directoryPanelVisible, true);
+    auto delegate = launched();
+    settle();
+    ASSERT_EQ(titles(*delegate), QStringList{QStringLiteral("README.md")});
+
+    clickInListing(*delegate, QStringLiteral("a.md"));
+    clickInListing(*delegate, QStringLiteral("b.md"));
+    ASSERT_EQ(titles(*delegate), (QStringList{"README.md", "a.md", "b.md"}));
+    EXPECT_EQ(selectedInListing(*delegate), QStringList{QStringLiteral("b.md")});
+
+    // Another tab selected: its file is highlighted; a tab whose file is not listed
+    // leaves nothing highlighted.
+    delegate->selectSession(idOf(*delegate, QStringLiteral("a.md")));
+    EXPECT_EQ(selectedInListing(*delegate), QStringList{QStringLiteral("a.md")});
+    delegate->selectSession(idOf(*delegate, QStringLiteral("README.md")));
+    EXPECT_EQ(selectedInListing(*delegate), QStringList());
+
+    // Closing the selected tab: the neighbour that is selected now is highlighted.
+    delegate->selectSession(idOf(*delegate, QStringLiteral("a.md")));
+    delegate->closeCurrentTab();
+    EXPECT_EQ(selectedTitle(*delegate), QStringLiteral("b.md"));
+    EXPECT_EQ(selectedInListing(*delegate), QStringList{QStringLiteral("b.md")});
+    delegate->closeCurrentTab();
+    EXPECT_EQ(selectedTitle(*delegate), QStringLiteral("README.md"));
+    EXPECT_EQ(selectedInListing(*delegate), QStringList());
+
+    // A click on a folder row hands on the highlighted file, so a closed document
+    // must not come back from it.
+    clickInListing(*delegate, QStringLiteral("sub"));
+    EXPECT_EQ(titles(*delegate), QStringList{QStringLiteral("README.md")});
 }
 
 } // namespace
