@@ -1,12 +1,19 @@
 #include "ClosingFixtures.h"
 
+#include "platform/ModalDialogs.h"
 #include "platform/SettingsKeys.h"
 #include "platform/SettingsStore.h"
 #include "views/DirectoryPanel.h"
 
+#include <QAbstractButton>
 #include <QItemSelectionModel>
+#include <QMessageBox>
 #include <QTest>
+#include <QTextEdit>
+#include <QTimer>
 #include <QTreeView>
+
+#include <optional>
 
 using namespace BorvaneMarkdown;
 using namespace BorvaneMarkdown::ShellFixtures;
@@ -198,6 +205,82 @@ TEST(ClosingTabs, TheFolderListingHighlightsTheSelectedTabsFileOnly)
     // must not come back from it.
     clickInListing(*delegate, QStringLiteral("sub"));
     EXPECT_EQ(titles(*delegate), QStringList{QStringLiteral("README.md")});
+}
+
+// Answers the unsaved-changes question with "Don't Save" while it lives, and keeps
+// what the window showed when the alert went away and one event loop turn later.
+class DontSaveAnswer {
+public:
+    explicit DontSaveAnswer(const QTextEdit* preview)
+    {
+        m_previous = ModalDialogs::setAnswerer([this, preview](QDialog& dialog) {
+            auto& box = static_cast<QMessageBox&>(dialog);
+            QObject::connect(&box, &QObject::destroyed, [this, preview] {
+                ++m_alertsGone;
+                m_shownWhenGone = preview->toPlainText();
+                // The first turn of the event loop after the alert went away.
+                QTimer::singleShot(0, [this, preview] { m_shownAtNextTurn = preview->toPlainText(); });
+            });
+            for (QAbstractButton* button : box.buttons()) {
+                if (button->text() == QStringLiteral("Don't Save"))
+                    button->click();
+            }
+            return box.result();
+        });
+    }
+    ~DontSaveAnswer() { ModalDialogs::setAnswerer(m_previous); }
+    DontSaveAnswer(const DontSaveAnswer&) = delete;
+    DontSaveAnswer& operator=(const DontSaveAnswer&) = delete;
+
+    int alertsGone() const { return m_alertsGone; }
+    const QString& shownWhenGone() const { return m_shownWhenGone; }
+    const std::optional<QString>& shownAtNextTurn() const { return m_shownAtNextTurn; }
+
+private:
+    ModalDialogs::Answerer m_previous;
+    int m_alertsGone = 0;
+    QString m_shownWhenGone;
+    std::optional<QString> m_shownAtNextTurn;
+};
+
+TEST(ClosingTabs, TheAlertGoesBeforeTheNeighbourRenders)
+{
+    struct Case {
+        const char* name;
+        bool closedIsSelected; // else the neighbour is selected and the other tab's box clicked
+    };
+    for (const Case c : {Case{"the selected tab", true}, Case{"a tab beside the selected one", false}}) {
+        SCOPED_TRACE(c.name);
+        auto delegate = launchedWith({QStringLiteral("large.md"), QStringLiteral("note.md")});
+        typeIntoSource(*delegate, QStringLiteral("more"));
+        const QUuid note = idOf(*delegate, QStringLiteral("note.md"));
+        if (!c.closedIsSelected) {
+            delegate->selectSession(idOf(*delegate, QStringLiteral("large.md")));
+            // The preview still shows the note's text until the large document renders.
+            delegate->textView()->setPlainText(QStringLiteral("before"));
+        }
+        const QString before = delegate->textView()->toPlainText();
+        DontSaveAnswer answer(delegate->textView());
+
+        delegate->closeSession(note);
+        ASSERT_EQ(answer.alertsGone(), 1);
+        EXPECT_EQ(titles(*delegate), QStringList{QStringLiteral("large.md")});
+        EXPECT_EQ(selectedTitle(*delegate), QStringLiteral("large.md"));
+        EXPECT_EQ(delegate->window()->windowTitle(), QStringLiteral("large.md"));
+        // Nothing rendered while the alert was still there, nor before the event loop
+        // had a turn to take it off the screen.
+        EXPECT_EQ(answer.shownWhenGone(), before);
+        EXPECT_EQ(delegate->textView()->toPlainText(), before);
+        // What is typed meanwhile goes into the document that stays.
+        EXPECT_EQ(delegate->sourceTextView()->document(),
+            sessionTitled(*delegate, QStringLiteral("large.md"))->source.document());
+
+        QApplication::processEvents();
+        ASSERT_TRUE(answer.shownAtNextTurn());
+        EXPECT_EQ(*answer.shownAtNextTurn(), before);
+        EXPECT_EQ(delegate->textView()->toPlainText().trimmed(), QStringLiteral("large.md"))
+            << "rendered one turn later";
+    }
 }
 
 } // namespace
