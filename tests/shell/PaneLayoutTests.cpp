@@ -341,6 +341,8 @@ TEST(PaneLayout, ModeRoundTripsLeaveEveryDividerWhereItWas)
         {"preview pane", {[&] { delegate->togglePreviewPane(); }, [&] { delegate->toggleSplitView(); }}},
         {"split", {[&] { delegate->toggleSplitView(); }, [&] { delegate->toggleSplitView(); }}},
         {"mode", {[&] { delegate->showSource(); }, [&] { delegate->showPreview(); }}},
+        // The source side keeps its width in a narrower window; the preview gives way.
+        {"window size", {[&] { resizeWindow(*delegate, 1200, 1000); }, [&] { resizeWindow(*delegate, 1600, 1000); }}},
     };
     for (const auto& [name, steps] : roundTrips) {
         steps.first();
@@ -350,4 +352,34 @@ TEST(PaneLayout, ModeRoundTripsLeaveEveryDividerWhereItWas)
         EXPECT_EQ(dividers(*delegate), before) << "after the " << name << " round trip";
     }
     EXPECT_EQ(delegate->sourcePaneWidth(), 700);
+}
+
+TEST(PaneLayout, ANarrowWindowDoesNotReplaceTheDraggedWidths)
+{
+    auto delegate = launched();
+    resizeWindow(*delegate, 1200);
+    delegate->toggleDirectoryPanel();
+    settle();
+    QSplitter* split = delegate->splitView();
+    dragHandle(split, 1, 300);
+    dragHandle(split, 2, 300 + split->handleWidth() + 260);
+    ASSERT_EQ(delegate->directoryPanel()->width(), 300);
+    ASSERT_EQ(delegate->sidebarScroll()->width(), 260);
+
+    // Placed again in a narrow window, both panes give way to their minimums...
+    resizeWindow(*delegate, 600);
+    delegate->toggleSidebar();
+    delegate->toggleSidebar();
+    settle();
+    EXPECT_EQ(delegate->directoryPanel()->width(), 160);
+    EXPECT_EQ(delegate->sidebarScroll()->width(), 140);
+    // ...and come back at the widths the user dragged them to.
+    resizeWindow(*delegate, 1200);
+    delegate->toggleSidebar();
+    delegate->toggleSidebar();
+    settle();
+    EXPECT_EQ(delegate->directoryPanel()->width(), 300);
+    EXPECT_EQ(delegate->sidebarScroll()->width(), 260);
+    EXPECT_EQ(delegate->directoryWidth(), 300);
+    EXPECT_EQ(delegate->sidebarWidth(), 260);
 }

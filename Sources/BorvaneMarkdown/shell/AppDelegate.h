@@ -331,7 +331,7 @@ public:
     // flags (none in distraction-free mode, the split winning over the pane), places
     // the dividers and the text views, and sets the pane buttons and the switch.
     void applyPaneStates();
-    // Hides (true) or shows the outline, remembering its width first.
+    // Hides (true) or shows the outline; shown, it has the width the user last gave it.
     void setSidebarCollapsed(bool collapsed);
     // Puts the text views into the holders of the layout: the split, the preview
     // pane (340 wide) or neither.
