@@ -36,6 +36,16 @@ std::unique_ptr<AppDelegate> documentOnlyWindow(int width)
     return delegate;
 }
 
+// A window `width` wide showing the folder listing and the outline.
+std::unique_ptr<AppDelegate> listingWindow(int width)
+{
+    auto delegate = launched();
+    resizeWindow(*delegate, width);
+    delegate->toggleDirectoryPanel();
+    settle();
+    return delegate;
+}
+
 int sourceSide(const AppDelegate& delegate)
 {
     return delegate.documentSplit()->sizes().value(0);
@@ -110,10 +120,7 @@ TEST(PaneLayout, DistractionFreeModePlacesTheDividersFromWhatIsShown)
 
 TEST(PaneLayout, RemembersDraggedWidthsButNeverACollapsedOne)
 {
-    auto delegate = launched();
-    resizeWindow(*delegate, 1000);
-    delegate->toggleDirectoryPanel();
-    settle();
+    auto delegate = listingWindow(1000);
     QSplitter* split = delegate->splitView();
     const int handle = split->handleWidth();
 
@@ -356,30 +363,28 @@ TEST(PaneLayout, ModeRoundTripsLeaveEveryDividerWhereItWas)
 
 TEST(PaneLayout, ANarrowWindowDoesNotReplaceTheDraggedWidths)
 {
-    auto delegate = launched();
-    resizeWindow(*delegate, 1200);
-    delegate->toggleDirectoryPanel();
-    settle();
+    auto delegate = listingWindow(1200);
     QSplitter* split = delegate->splitView();
     dragHandle(split, 1, 300);
     dragHandle(split, 2, 300 + split->handleWidth() + 260);
     ASSERT_EQ(delegate->directoryPanel()->width(), 300);
     ASSERT_EQ(delegate->sidebarScroll()->width(), 260);
 
-    // Placed again in a narrow window, both panes give way to their minimums...
-    resizeWindow(*delegate, 600);
-    delegate->toggleSidebar();
-    delegate->toggleSidebar();
-    settle();
-    EXPECT_EQ(delegate->directoryPanel()->width(), 160);
-    EXPECT_EQ(delegate->sidebarScroll()->width(), 140);
-    // ...and come back at the widths the user dragged them to.
-    resizeWindow(*delegate, 1200);
-    delegate->toggleSidebar();
-    delegate->toggleSidebar();
-    settle();
-    EXPECT_EQ(delegate->directoryPanel()->width(), 300);
-    EXPECT_EQ(delegate->sidebarScroll()->width(), 260);
+    // Placed again in a narrow window, both panes give way to their minimums; back
+    // in a wide one, they come back at the widths the user dragged them to.
+    const struct {
+        int window;
+        int directory;
+        int outline;
+    } placements[] = {{600, 160, 140}, {1200, 300, 260}};
+    for (const auto& p : placements) {
+        resizeWindow(*delegate, p.window);
+        delegate->toggleSidebar();
+        delegate->toggleSidebar();
+        settle();
+        EXPECT_EQ(delegate->directoryPanel()->width(), p.directory) << "in " << p.window;
+        EXPECT_EQ(delegate->sidebarScroll()->width(), p.outline) << "in " << p.window;
+    }
     EXPECT_EQ(delegate->directoryWidth(), 300);
     EXPECT_EQ(delegate->sidebarWidth(), 260);
 }
