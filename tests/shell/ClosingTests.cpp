@@ -1,5 +1,20 @@
 #include "ClosingFixtures.h"
 
+#include "platform/ModalDialogs.h"
+#include "platform/SettingsKeys.h"
+#include "platform/SettingsStore.h"
+#include "views/DirectoryPanel.h"
+
+#include <QAbstractButton>
+#include <QItemSelectionModel>
+#include <QMessageBox>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <QTreeView>
+
+#include <optional>
+
 using namespace BorvaneMarkdown;
 using namespace BorvaneMarkdown::ShellFixtures;
 
@@ -130,6 +145,142 @@ TEST(ClosingTabs, AFailedSaveKeepsTheTabModified)
     EXPECT_EQ(titles(*delegate), QStringList{QStringLiteral("note.md")});
     EXPECT_TRUE(delegate->selectedSession()->hasUnsavedChanges);
     EXPECT_TRUE(delegate->tabBar()->tabs().front().isModified);
+}
+
+// The names of the listing's selected rows.
+QStringList selectedInListing(const AppDelegate& delegate)
+{
+    QStringList names;
+    for (const QModelIndex& index : delegate.directoryPanel()->outlineView()->selectionModel()->selectedIndexes())
+        names.append(index.data().toString());
+    return names;
+}
+
+// Clicks the listing's row of that name with the mouse.
+void clickInListing(AppDelegate& delegate, const QString& name)
+{
+    QTreeView* tree = delegate.directoryPanel()->outlineView();
+    const QModelIndexList found = tree->model()->match(
+        tree->model()->index(0, 0), Qt::DisplayRole, name, 1, Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(found.size(), 1) << name.toStdString();
+    const QRect row = tree->visualRect(found.front());
+    ASSERT_TRUE(row.isValid()) << name.toStdString();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+    settle();
+}
+
+TEST(ClosingTabs, TheFolderListingHighlightsTheSelectedTabsFileOnly)
+{
+    const QString a = writeDocument(QStringLiteral("notes/a.md"), "# a\n");
+    writeDocument(QStringLiteral("notes/b.md"), "# b\n");
+    writeDocument(QStringLiteral("notes/sub/deep.md"), "# deep\n");
+    SettingsStore::setValue(SettingsKeys::currentDirectory, QFileInfo(a).absolutePath());
+    SettingsStore::setValue(SettingsKeys::directoryPanelVisible, true);
+    auto delegate = launched();
+    settle();
+    ASSERT_EQ(titles(*delegate), QStringList{QStringLiteral("README.md")});
+
+    clickInListing(*delegate, QStringLiteral("a.md"));
+    clickInListing(*delegate, QStringLiteral("b.md"));
+    ASSERT_EQ(titles(*delegate), (QStringList{"README.md", "a.md", "b.md"}));
+    EXPECT_EQ(selectedInListing(*delegate), QStringList{QStringLiteral("b.md")});
+
+    // Another tab selected: its file is highlighted; a tab whose file is not listed
+    // leaves nothing highlighted.
+    delegate->selectSession(idOf(*delegate, QStringLiteral("a.md")));
+    EXPECT_EQ(selectedInListing(*delegate), QStringList{QStringLiteral("a.md")});
+    delegate->selectSession(idOf(*delegate, QStringLiteral("README.md")));
+    EXPECT_EQ(selectedInListing(*delegate), QStringList());
+
+    // Closing the selected tab: the neighbour that is selected now is highlighted.
+    delegate->selectSession(idOf(*delegate, QStringLiteral("a.md")));
+    delegate->closeCurrentTab();
+    EXPECT_EQ(selectedTitle(*delegate), QStringLiteral("b.md"));
+    EXPECT_EQ(selectedInListing(*delegate), QStringList{QStringLiteral("b.md")});
+    delegate->closeCurrentTab();
+    EXPECT_EQ(selectedTitle(*delegate), QStringLiteral("README.md"));
+    EXPECT_EQ(selectedInListing(*delegate), QStringList());
+
+    // A click on a folder row hands on the highlighted file, so a closed document
+    // must not come back from it.
+    clickInListing(*delegate, QStringLiteral("sub"));
+    EXPECT_EQ(titles(*delegate), QStringList{QStringLiteral("README.md")});
+}
+
+// Answers the unsaved-changes question with "Don't Save" while it lives, and keeps
+// what the window showed when the alert went away and one event loop turn later.
+class DontSaveAnswer {
+public:
+    explicit DontSaveAnswer(const QTextEdit* preview)
+    {
+        m_previous = ModalDialogs::setAnswerer([this, preview](QDialog& dialog) {
+            auto& box = static_cast<QMessageBox&>(dialog);
+            QObject::connect(&box, &QObject::destroyed, [this, preview] {
+                ++m_alertsGone;
+                m_shownWhenGone = preview->toPlainText();
+                // The first turn of the event loop after the alert went away.
+                QTimer::singleShot(0, [this, preview] { m_shownAtNextTurn = preview->toPlainText(); });
+            });
+            for (QAbstractButton* button : box.buttons()) {
+                if (button->text() == QStringLiteral("Don't Save"))
+                    button->click();
+            }
+            return box.result();
+        });
+    }
+    ~DontSaveAnswer() { ModalDialogs::setAnswerer(m_previous); }
+    DontSaveAnswer(const DontSaveAnswer&) = delete;
+    DontSaveAnswer& operator=(const DontSaveAnswer&) = delete;
+
+    int alertsGone() const { return m_alertsGone; }
+    const QString& shownWhenGone() const { return m_shownWhenGone; }
+    const std::optional<QString>& shownAtNextTurn() const { return m_shownAtNextTurn; }
+
+private:
+    ModalDialogs::Answerer m_previous;
+    int m_alertsGone = 0;
+    QString m_shownWhenGone;
+    std::optional<QString> m_shownAtNextTurn;
+};
+
+TEST(ClosingTabs, TheAlertGoesBeforeTheNeighbourRenders)
+{
+    struct Case {
+        const char* name;
+        bool closedIsSelected; // else the neighbour is selected and the other tab's box clicked
+    };
+    for (const Case c : {Case{"the selected tab", true}, Case{"a tab beside the selected one", false}}) {
+        SCOPED_TRACE(c.name);
+        auto delegate = launchedWith({QStringLiteral("large.md"), QStringLiteral("note.md")});
+        typeIntoSource(*delegate, QStringLiteral("more"));
+        const QUuid note = idOf(*delegate, QStringLiteral("note.md"));
+        if (!c.closedIsSelected) {
+            delegate->selectSession(idOf(*delegate, QStringLiteral("large.md")));
+            // The preview still shows the note's text until the large document renders.
+            delegate->textView()->setPlainText(QStringLiteral("before"));
+        }
+        const QString before = delegate->textView()->toPlainText();
+        DontSaveAnswer answer(delegate->textView());
+
+        delegate->closeSession(note);
+        ASSERT_EQ(answer.alertsGone(), 1);
+        EXPECT_EQ(titles(*delegate), QStringList{QStringLiteral("large.md")});
+        EXPECT_EQ(selectedTitle(*delegate), QStringLiteral("large.md"));
+        EXPECT_EQ(delegate->window()->windowTitle(), QStringLiteral("large.md"));
+        // Nothing rendered while the alert was still there, nor before the event loop
+        // had a turn to take it off the screen.
+        EXPECT_EQ(answer.shownWhenGone(), before);
+        EXPECT_EQ(delegate->textView()->toPlainText(), before);
+        // What is typed meanwhile goes into the document that stays.
+        EXPECT_EQ(delegate->sourceTextView()->document(),
+            sessionTitled(*delegate, QStringLiteral("large.md"))->source.document());
+
+        QApplication::processEvents();
+        ASSERT_TRUE(answer.shownAtNextTurn());
+        EXPECT_EQ(*answer.shownAtNextTurn(), before);
+        EXPECT_EQ(delegate->textView()->toPlainText().trimmed(), QStringLiteral("large.md"))
+            << "rendered one turn later";
+    }
 }
 
 } // namespace

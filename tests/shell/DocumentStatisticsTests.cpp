@@ -2,10 +2,13 @@
 
 #include "shell/DocumentStatistics.h"
 #include "shell/ReaderWindow.h"
+#include "views/SegmentedControl.h"
 #include "views/StatusBarView.h"
 
 #include <QLabel>
 #include <QScrollBar>
+
+#include <functional>
 
 using namespace BorvaneMarkdown;
 using namespace BorvaneMarkdown::ShellFixtures;
@@ -126,6 +129,48 @@ TEST(DocumentStatistics, ThePositionFollowsTheActiveViewAndStaysWithinTheLines)
     delegate->textView()->verticalScrollBar()->setValue(40);
     delegate->textView()->verticalScrollBar()->setValue(0);
     EXPECT_EQ(delegate->statusBar()->positionLabel()->text(), QStringLiteral("Ln 1/401 · 0%"));
+}
+
+TEST(DocumentStatistics, ThePositionFollowsEveryChangeOfTheActiveView)
+{
+    QByteArray text;
+    for (int i = 1; i <= 400; ++i)
+        text += "Line " + QByteArray::number(i) + "\n\n";
+    auto delegate = launched({writeDocument(QStringLiteral("long.md"), text)});
+    delegate->window()->resize(1000, 600);
+    settle();
+    ASSERT_EQ(delegate->mode(), ReaderMode::preview);
+    const QLabel* position = delegate->statusBar()->positionLabel();
+    const QString top = QStringLiteral("Ln 1/801 · 0%");
+    // The preview read down to its middle; the source stays at its top.
+    QScrollBar* preview = delegate->textView()->verticalScrollBar();
+    preview->setValue(preview->maximum() / 2);
+    const QString middle = position->text();
+    ASSERT_NE(middle, top);
+    ASSERT_EQ(delegate->sourceTextView()->verticalScrollBar()->value(), 0);
+
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        QString expected;
+    };
+    const Step steps[] = {
+        {"the switch shows the source", [&] { delegate->tabSegment()->segmentButton(0)->click(); }, top},
+        {"the switch shows the preview", [&] { delegate->tabSegment()->segmentButton(1)->click(); }, middle},
+        {"the split makes the source active", [&] { delegate->toggleSplitView(); }, top},
+        {"distraction-free mode shows the preview alone", [&] { delegate->toggleDistractionFree(); }, middle},
+        {"leaving it brings the split back", [&] { delegate->toggleDistractionFree(); }, top},
+        {"closing the split", [&] { delegate->toggleSplitView(); }, middle},
+        {"the preview pane makes the source active", [&] { delegate->togglePreviewPane(); }, top},
+        {"closing the preview pane", [&] { delegate->togglePreviewPane(); }, middle},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        // At once, and still after the layout pass.
+        EXPECT_EQ(position->text(), step.expected) << step.name;
+        settle();
+        EXPECT_EQ(position->text(), step.expected) << step.name << ", after the layout";
+    }
 }
 
 } // namespace

@@ -36,6 +36,16 @@ std::unique_ptr<AppDelegate> documentOnlyWindow(int width)
     return delegate;
 }
 
+// A window `width` wide showing the folder listing and the outline.
+std::unique_ptr<AppDelegate> listingWindow(int width)
+{
+    auto delegate = launched();
+    resizeWindow(*delegate, width);
+    delegate->toggleDirectoryPanel();
+    settle();
+    return delegate;
+}
+
 int sourceSide(const AppDelegate& delegate)
 {
     return delegate.documentSplit()->sizes().value(0);
@@ -110,10 +120,7 @@ TEST(PaneLayout, DistractionFreeModePlacesTheDividersFromWhatIsShown)
 
 TEST(PaneLayout, RemembersDraggedWidthsButNeverACollapsedOne)
 {
-    auto delegate = launched();
-    resizeWindow(*delegate, 1000);
-    delegate->toggleDirectoryPanel();
-    settle();
+    auto delegate = listingWindow(1000);
     QSplitter* split = delegate->splitView();
     const int handle = split->handleWidth();
 
@@ -216,8 +223,8 @@ TEST_P(RememberedDivider, IsKeptWithinBounds)
 }
 
 INSTANTIATE_TEST_SUITE_P(DocumentSplit, RememberedDivider,
-    ::testing::Values(DividerCase{"narrow", 100, 160}, DividerCase{"wide", 820, 740},
-        DividerCase{"inBounds", 300, 300}),
+    ::testing::Values(
+        DividerCase{"narrow", 100, 160}, DividerCase{"wide", 820, 740}, DividerCase{"inBounds", 300, 300}),
     [](const ::testing::TestParamInfo<DividerCase>& info) { return std::string(info.param.name); });
 
 TEST(PaneLayout, TheRememberedWidthOutlastsAResizeWhileTheSplitIsClosed)
@@ -301,4 +308,83 @@ TEST(PaneLayout, AResizedWindowRefitsTheTextViews)
     EXPECT_EQ(delegate->splitView()->width(), 760);
     // The outline kept its width; the column took the change.
     EXPECT_EQ(delegate->sidebarScroll()->width(), 220);
+}
+
+namespace {
+
+// Every divider of both splits, left to right.
+QList<int> dividers(const AppDelegate& delegate)
+{
+    return delegate.splitView()->sizes() + delegate.documentSplit()->sizes();
+}
+
+} // namespace
+
+TEST(PaneLayout, ModeRoundTripsLeaveEveryDividerWhereItWas)
+{
+    const QString path = writeDocument(QStringLiteral("doc.md"), "# Title\n\ntext\n");
+    auto delegate = launched({path});
+    resizeWindow(*delegate, 1600, 1000);
+    delegate->toggleSplitView();
+    settle();
+    // The user's own drag is the width every layout comes back to.
+    dragHandle(delegate->documentSplit(), 1, 700);
+    ASSERT_EQ(sourceSide(*delegate), 700);
+    EXPECT_EQ(delegate->sourcePaneWidth(), 700);
+    const QList<int> before = dividers(*delegate);
+
+    for (int round = 1; round <= 3; ++round) {
+        delegate->toggleDistractionFree();
+        settle();
+        delegate->toggleDistractionFree();
+        settle();
+        EXPECT_EQ(dividers(*delegate), before) << "after distraction-free round " << round;
+    }
+    // The preview pane ends the split, and the split ends the pane.
+    const std::pair<const char*, std::pair<std::function<void()>, std::function<void()>>> roundTrips[] = {
+        {"outline", {[&] { delegate->toggleSidebar(); }, [&] { delegate->toggleSidebar(); }}},
+        {"folder listing", {[&] { delegate->toggleDirectoryPanel(); }, [&] { delegate->toggleDirectoryPanel(); }}},
+        {"minimap", {[&] { delegate->toggleMinimap(); }, [&] { delegate->toggleMinimap(); }}},
+        {"preview pane", {[&] { delegate->togglePreviewPane(); }, [&] { delegate->toggleSplitView(); }}},
+        {"split", {[&] { delegate->toggleSplitView(); }, [&] { delegate->toggleSplitView(); }}},
+        {"mode", {[&] { delegate->showSource(); }, [&] { delegate->showPreview(); }}},
+        // The source side keeps its width in a narrower window; the preview gives way.
+        {"window size", {[&] { resizeWindow(*delegate, 1200, 1000); }, [&] { resizeWindow(*delegate, 1600, 1000); }}},
+    };
+    for (const auto& [name, steps] : roundTrips) {
+        steps.first();
+        settle();
+        steps.second();
+        settle();
+        EXPECT_EQ(dividers(*delegate), before) << "after the " << name << " round trip";
+    }
+    EXPECT_EQ(delegate->sourcePaneWidth(), 700);
+}
+
+TEST(PaneLayout, ANarrowWindowDoesNotReplaceTheDraggedWidths)
+{
+    auto delegate = listingWindow(1200);
+    QSplitter* split = delegate->splitView();
+    dragHandle(split, 1, 300);
+    dragHandle(split, 2, 300 + split->handleWidth() + 260);
+    ASSERT_EQ(delegate->directoryPanel()->width(), 300);
+    ASSERT_EQ(delegate->sidebarScroll()->width(), 260);
+
+    // Placed again in a narrow window, both panes give way to their minimums; back
+    // in a wide one, they come back at the widths the user dragged them to.
+    const struct {
+        int window;
+        int directory;
+        int outline;
+    } placements[] = {{600, 160, 140}, {1200, 300, 260}};
+    for (const auto& p : placements) {
+        resizeWindow(*delegate, p.window);
+        delegate->toggleSidebar();
+        delegate->toggleSidebar();
+        settle();
+        EXPECT_EQ(delegate->directoryPanel()->width(), p.directory) << "in " << p.window;
+        EXPECT_EQ(delegate->sidebarScroll()->width(), p.outline) << "in " << p.window;
+    }
+    EXPECT_EQ(delegate->directoryWidth(), 300);
+    EXPECT_EQ(delegate->sidebarWidth(), 260);
 }

@@ -188,6 +188,35 @@ TEST(DirectoryPanel, ClickRowSelectsARowByIndexAndIgnoresOthers)
     EXPECT_EQ(listing.selectedNames(), QStringList{"two.md"});
 }
 
+TEST(DirectoryPanel, SelectFileHighlightsAShownFileRowOrNothing)
+{
+    struct Case {
+        const char* name;
+        std::optional<QString> file; // relative to the listed folder
+        QStringList selected;
+    };
+    const Case cases[] = {
+        {"a top-level file", QStringLiteral("one.md"), {"one.md"}},
+        {"a file in the expanded folder", QStringLiteral("notes/two.md"), {"two.md"}},
+        {"the same file by a path with a dot in it", QStringLiteral("notes/./two.md"), {"two.md"}},
+        {"a file inside a folded folder is no row", QStringLiteral("zeta/z.md"), {}},
+        {"a folder is never highlighted", QStringLiteral("notes"), {}},
+        {"a file outside the listing", QStringLiteral("../elsewhere.md"), {}},
+        {"no file", std::nullopt, {}},
+    };
+    for (const Case& c : cases) {
+        Listing listing({"notes/two.md", "zeta/z.md", "one.md"});
+        // Something highlighted before, as after a click.
+        listing.panel.clickRow(3);
+        ASSERT_EQ(listing.selectedNames(), QStringList{"one.md"});
+        int opened = 0;
+        listing.panel.onOpenFile = [&](const QUrl&) { ++opened; };
+        listing.panel.selectFile(c.file ? std::optional(url(listing.root + u'/' + *c.file)) : std::nullopt);
+        EXPECT_EQ(listing.selectedNames(), c.selected) << c.name;
+        EXPECT_EQ(opened, 0) << c.name << ": highlighting opens nothing";
+    }
+}
+
 TEST(DirectoryPanel, CreateNoteTakesTheFirstFreeUntitledNameInTheListedFolder)
 {
     struct Case {

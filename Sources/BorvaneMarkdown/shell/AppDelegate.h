@@ -6,6 +6,7 @@
 #include "rendering/Markdown.h"
 #include "rendering/ThemePalette.h"
 #include "shell/MainMenuTable.h"
+#include "shell/PaneLayout.h"
 #include "shell/ReaderNavigation.h"
 #include "shell/SourceDocument.h"
 #include "shell/SourcePreviewMap.h"
@@ -343,7 +344,7 @@ public:
     // flags (none in distraction-free mode, the split winning over the pane), places
     // the dividers and the text views, and sets the pane buttons and the switch.
     void applyPaneStates();
-    // Hides (true) or shows the outline, remembering its width first.
+    // Hides (true) or shows the outline; shown, it has the width the user last gave it.
     void setSidebarCollapsed(bool collapsed);
     // Puts the text views into the holders of the layout: the split, the preview
     // pane (340 wide) or neither.
@@ -371,15 +372,17 @@ public:
     bool isSidebarShown() const;
     // Only the folder listing and the outline collapse when dragged to nothing.
     bool splitViewCanCollapseSubview(const QWidget* subview) const;
-    // The subviews of a split changed size (a drag, a resize): remembers what the
-    // user chose, unless the shell itself is arranging the panes.
+    // The subviews of a split changed size (a drag, a resize, the shell's own
+    // arranging): the outline's column follows the main split's.
     void splitViewDidResizeSubviews(const QSplitter* splitView);
+    // The user dragged a divider of the split: the widths it leaves are remembered.
+    void splitViewDividerDragged(const QSplitter* splitView);
     void sidebarClipViewFrameDidChange() { updateSidebarLayout(false); }
     void windowDidResize();
 
-    double directoryWidth() const { return m_directoryWidth; }
-    double sidebarWidth() const { return m_sidebarWidth; }
-    double sourcePaneWidth() const { return m_sourcePaneWidth; }
+    double directoryWidth() const { return m_paneLayout.directoryWidth(); }
+    double sidebarWidth() const { return m_paneLayout.sidebarWidth(); }
+    double sourcePaneWidth() const { return m_paneLayout.sourcePaneWidth(); }
     double sidebarContentWidth() const { return m_sidebarContentWidth; }
     bool sidebarCollapsedBeforeDistractionFree() const { return m_sidebarCollapsedBeforeDistractionFree; }
 
@@ -610,7 +613,6 @@ private:
     PaneControls* m_paneControls = nullptr;
     QToolButton* m_minimapButton = nullptr;
     QSplitter* m_documentSplit = nullptr;
-    double m_sourcePaneWidth = 0;
     DocumentScrollView* m_previewScroll = nullptr;
     DocumentScrollView* m_previewPaneScroll = nullptr;
     QWidget* m_documentArea = nullptr;
@@ -632,9 +634,8 @@ private:
     double m_fontSize = defaultFontSize;
     ThemePalette m_palette;
     bool m_distractionFree = false;
-    double m_sidebarWidth = 220;
+    PaneLayout m_paneLayout;
     bool m_sidebarCollapsedBeforeDistractionFree = false;
-    bool m_adjustingSidebar = false;
     double m_sidebarContentWidth = 0;
     bool m_updatingSidebarLayout = false;
     bool m_minimapVisible = true;
@@ -643,7 +644,6 @@ private:
     bool m_directoryVisible = false;
     bool m_splitVisible = false;
     bool m_previewPaneVisible = false;
-    double m_directoryWidth = 200;
 
     // --- Panes ---
     // Connects the splits' drags and the frame changes of the window, the panes and
@@ -654,9 +654,6 @@ private:
     void layOutMainSplitNow();
     void layOutDocumentAreaNow();
     FrameChangeObserver* m_frameObserver = nullptr; // child of this
-    // True while the shell itself shows, hides or places the document split's panes,
-    // so that the toolkit's re-layout is not taken for the user's choice.
-    bool m_adjustingDocumentSplit = false;
 
     // The source view's font, set by applyEditorFont(); the colouring uses it too.
     Font m_editorFont = Font::monospaced(13);

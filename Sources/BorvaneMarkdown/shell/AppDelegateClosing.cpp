@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSessionManager>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -39,7 +40,8 @@ void AppDelegate::closeSession(const QUuid& id)
     const std::optional<std::size_t> found = indexOfSession(m_sessions, id);
     if (!found)
         return;
-    if (m_sessions[*found].hasUnsavedChanges) {
+    const bool asked = m_sessions[*found].hasUnsavedChanges;
+    if (asked) {
         switch (askAboutUnsavedChanges(m_sessions[*found])) {
         case UnsavedChoice::save:
             if (!save(id))
@@ -59,16 +61,32 @@ void AppDelegate::closeSession(const QUuid& id)
     const bool wasSelected = m_selectedSessionID == id;
     m_sessions.erase(m_sessions.begin() + static_cast<std::ptrdiff_t>(*index));
     if (wasSelected && !m_sessions.empty()) {
-        // Selecting the neighbour refreshes the tab bar and renders it already.
         const QUuid next = m_sessions[std::min(*index, m_sessions.size() - 1)].id;
         m_selectedSessionID = next;
-        selectSession(next);
+        if (!asked) {
+            // Selecting the neighbour refreshes the tab bar and renders it already.
+            selectSession(next);
+            return;
+        }
+    } else if (wasSelected) {
+        m_selectedSessionID.reset();
+    }
+    refreshTabBar();
+    DocumentSession* shown = mutableSelectedSession();
+    if (!asked || !shown) {
+        render();
         return;
     }
-    if (wasSelected)
-        m_selectedSessionID.reset();
-    refreshTabBar();
-    render();
+    // The alert is closed, but the window system takes it off the screen only once
+    // the event loop runs again: the render, long for a large document, waits for
+    // that turn instead of leaving the alert in view. Meanwhile the tab bar, the
+    // title and the source view (which takes typing at once) show the document.
+    updateWindowTitle();
+    showSourceDocument(*shown);
+    QTimer::singleShot(0, this, [this, selected = shown->id] {
+        if (m_selectedSessionID == selected)
+            selectSession(selected);
+    });
 }
 
 void AppDelegate::closeCurrentTab()

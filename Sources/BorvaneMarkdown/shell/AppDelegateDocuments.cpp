@@ -7,6 +7,7 @@
 #include "shell/LinkRouting.h"
 #include "shell/ReaderTextView.h"
 #include "shell/ReaderWindow.h"
+#include "views/DirectoryPanel.h"
 #include "views/TabBarView.h"
 
 #include <QApplication>
@@ -226,6 +227,8 @@ void AppDelegate::refreshTabBar()
         tabs.push_back(ReaderTab{session.id, session.url, session.title, session.hasUnsavedChanges});
     m_tabBar->setTabs(std::move(tabs));
     m_tabBar->setSelectedID(m_selectedSessionID);
+    const DocumentSession* selected = selectedSession();
+    m_directoryPanel->selectFile(selected ? selected->url : std::nullopt);
 }
 
 void AppDelegate::updateWindowTitle()

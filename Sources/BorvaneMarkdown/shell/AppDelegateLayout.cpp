@@ -5,7 +5,6 @@
 #include "shell/ReaderTextView.h"
 #include "shell/ReaderWindow.h"
 #include "views/DirectoryPanel.h"
-#include "views/DocumentDivider.h"
 #include "views/HeadingSidebar.h"
 
 #include <QLayout>
@@ -26,10 +25,6 @@ constexpr double minimumDirectoryWidth = 160;
 constexpr double directoryClearance = 460;
 constexpr double minimumOutlineWidth = 140;
 constexpr double outlineClearance = 300;
-// A document split this narrow or narrower keeps the divider it has.
-constexpr double narrowestPlacedDocumentSplit = 200;
-// Widths at or below this are a collapsed or hidden pane, never a choice.
-constexpr double rememberableWidth = 1;
 
 int points(double width)
 {
@@ -51,7 +46,8 @@ void AppDelegate::wireLayoutObservers()
     for (QSplitter* split : {m_splitView, m_documentSplit}) {
         for (int index = 0; index < split->count(); ++index)
             split->setCollapsible(index, splitViewCanCollapseSubview(split->widget(index)));
-        connect(split, &QSplitter::splitterMoved, this, [this, split] { splitViewDidResizeSubviews(split); });
+        // Only a drag of the handle moves the splitter this way, never setSizes().
+        connect(split, &QSplitter::splitterMoved, this, [this, split] { splitViewDividerDragged(split); });
     }
 
     m_frameObserver = new FrameChangeObserver(this);
@@ -60,14 +56,11 @@ void AppDelegate::wireLayoutObservers()
             windowDidResize();
         else if (widget == m_outlineView->viewport())
             sidebarClipViewFrameDidChange();
-        else if (widget == m_mainScroll)
-            splitViewDidResizeSubviews(m_documentSplit);
         else
             splitViewDidResizeSubviews(m_splitView);
     };
     m_frameObserver->observe(m_window.get());
     m_frameObserver->observe(m_outlineView->viewport());
-    m_frameObserver->observe(m_mainScroll);
     m_frameObserver->observe(m_directoryPanel);
     m_frameObserver->observe(m_sidebarScroll);
 }
@@ -112,8 +105,8 @@ AppDelegate::SidebarWidths AppDelegate::splitViewWidths(
 AppDelegate::SidebarWidths AppDelegate::splitViewWidths() const
 {
     const bool directoryShown = m_directoryVisible && !m_distractionFree;
-    return splitViewWidths(
-        m_splitView->width(), directoryShown, m_directoryWidth, !m_sidebarScroll->isHidden(), m_sidebarWidth);
+    return splitViewWidths(m_splitView->width(), directoryShown, m_paneLayout.directoryWidth(),
+        !m_sidebarScroll->isHidden(), m_paneLayout.sidebarWidth());
 }
 
 bool AppDelegate::isSidebarShown() const
@@ -136,17 +129,12 @@ void AppDelegate::positionSplitViewDividers()
 
 void AppDelegate::positionDocumentDivider()
 {
-    const double width = m_documentSplit->width();
-    if (width <= narrowestPlacedDocumentSplit)
+    const int width = m_documentSplit->width();
+    const std::optional<double> position = m_paneLayout.placeSourceDivider(width);
+    if (!position)
         return;
-    const double position = documentDividerPosition(width, m_sourcePaneWidth);
-    const int source = points(position);
-    const int handle = m_documentSplit->handleWidth();
-    m_adjustingDocumentSplit = true;
-    m_documentSplit->setSizes({source, std::max(0, points(width) - source - handle)});
-    m_adjustingDocumentSplit = false;
-    // Also a narrow split's half replaces the remembered width.
-    m_sourcePaneWidth = position;
+    const int source = points(*position);
+    m_documentSplit->setSizes({source, std::max(0, width - source - m_documentSplit->handleWidth())});
 }
 
 void AppDelegate::updateSidebarLayout(bool forceHeightUpdate)
@@ -182,21 +170,19 @@ bool AppDelegate::splitViewCanCollapseSubview(const QWidget* subview) const
 
 void AppDelegate::splitViewDidResizeSubviews(const QSplitter* splitView)
 {
-    if (splitView == m_documentSplit) {
-        // A divider the user dragged is remembered; the shell's own arranging is not,
-        // nor the first width the toolkit gives a view that is being shown.
-        if (!m_adjustingDocumentSplit && !m_previewScroll->isHidden() && m_mainScroll->isVisible()
-            && m_mainScroll->width() > rememberableWidth)
-            m_sourcePaneWidth = m_mainScroll->width();
-        return;
-    }
-    updateSidebarLayout(false);
-    if (m_adjustingSidebar || m_distractionFree)
-        return;
-    if (isSidebarShown() && m_sidebarScroll->width() > rememberableWidth)
-        m_sidebarWidth = m_sidebarScroll->width();
-    if (m_directoryVisible && !m_directoryPanel->isHidden() && m_directoryPanel->width() > rememberableWidth)
-        m_directoryWidth = m_directoryPanel->width();
+    if (splitView == m_splitView)
+        updateSidebarLayout(false);
+}
+
+void AppDelegate::splitViewDividerDragged(const QSplitter* splitView)
+{
+    // The splitter's sizes give a hidden or collapsed pane no width.
+    const QList<int> sizes = splitView->sizes();
+    if (splitView == m_documentSplit)
+        m_paneLayout.documentSplitDragged(sizes.value(0));
+    else
+        m_paneLayout.mainSplitDragged(sizes.value(0), sizes.value(m_splitView->indexOf(m_sidebarScroll)));
+    splitViewDidResizeSubviews(splitView);
 }
 
 void AppDelegate::windowDidResize()

@@ -62,12 +62,9 @@ void AppDelegate::setMinimapWidth(double width)
     m_minimapWidth.setConstant(m_minimap->isHidden() ? 0 : clamped);
     SettingsStore::setValue(SettingsKeys::minimapStripWidth, clamped);
     // The strip's width comes out of the document area: the split takes its new width
-    // now (the toolkit's re-spreading of its panes is not the user's choice), then its
-    // divider is placed again in that width.
-    m_adjustingDocumentSplit = true;
+    // now, then its divider is placed again in that width.
     layOutDocumentAreaNow();
     m_documentSplit->refresh();
-    m_adjustingDocumentSplit = false;
     if (m_previewScroll->isVisible())
         positionDocumentDivider();
 }

@@ -98,16 +98,10 @@ void AppDelegate::toggleSidebar()
 
 void AppDelegate::setSidebarCollapsed(bool collapsed)
 {
-    layOutMainSplitNow();
-    // A collapsed or hidden outline keeps the width it had before.
-    if (isSidebarShown() && m_sidebarScroll->width() > 1)
-        m_sidebarWidth = m_sidebarScroll->width();
-
-    m_adjustingSidebar = true;
+    // The outline comes back at the width the user last dragged it to.
     m_sidebarScroll->setVisible(!collapsed);
     m_splitView->refresh();
     positionSplitViewDividers();
-    m_adjustingSidebar = false;
 
     updateSidebarLayout(true);
     sizeTextViewForScrollView();
@@ -124,17 +118,10 @@ void AppDelegate::applyPaneStates()
     const bool showPreviewPane = m_previewPaneVisible && !m_splitVisible && !m_distractionFree;
     const bool showDirectory = m_directoryVisible && !m_distractionFree;
 
-    // The listing's width as the user left it, before it changes.
-    layOutMainSplitNow();
-    if (showDirectory && !m_directoryPanel->isHidden() && m_directoryPanel->width() > 1)
-        m_directoryWidth = m_directoryPanel->width();
-
-    // The main split's own changes are not the user's choices.
-    m_adjustingSidebar = true;
+    // The listing comes back at the width the user last dragged it to.
     m_directoryPanel->setVisible(showDirectory);
     m_splitView->refresh();
     positionSplitViewDividers();
-    m_adjustingSidebar = false;
 
     // The document's layout; the divider again once the toolkit has laid it out.
     layoutDocumentPanes(showSplit, showPreviewPane);
@@ -149,11 +136,12 @@ void AppDelegate::applyPaneStates()
     m_tabSegment->setEnabled(!m_splitVisible && !m_previewPaneVisible && !m_distractionFree);
 
     sizeTextViewForScrollView();
+    // The active view may be another one now, scrolled elsewhere.
+    updateStatusPosition();
 }
 
 void AppDelegate::layoutDocumentPanes(bool showSplit, bool showPreview)
 {
-    m_adjustingDocumentSplit = true;
     if (showSplit) {
         m_mainScroll->setDocumentView(m_sourceTextView);
         m_previewScroll->setDocumentView(m_textView);
@@ -178,7 +166,6 @@ void AppDelegate::layoutDocumentPanes(bool showSplit, bool showPreview)
     // placed in it.
     layOutDocumentAreaNow();
     m_documentSplit->refresh();
-    m_adjustingDocumentSplit = false;
     if (showSplit)
         positionDocumentDivider();
 }

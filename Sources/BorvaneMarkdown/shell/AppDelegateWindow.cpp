@@ -94,7 +94,7 @@ void AppDelegate::buildWindow()
 
     // 4. The folder listing.
     m_directoryPanel = new DirectoryPanel;
-    m_directoryPanel->resize(static_cast<int>(m_directoryWidth), m_directoryPanel->height());
+    m_directoryPanel->resize(static_cast<int>(m_paneLayout.directoryWidth()), m_directoryPanel->height());
 
     // 5. The heading outline.
     buildOutline();
@@ -113,8 +113,10 @@ void AppDelegate::buildWindow()
     m_splitView->setStretchFactor(0, 0);
     m_splitView->setStretchFactor(1, 0);
     m_splitView->setStretchFactor(2, 1);
-    const int columnWidth = std::max(0, frame.width() - static_cast<int>(m_directoryWidth + m_sidebarWidth) - 2);
-    m_splitView->setSizes({static_cast<int>(m_directoryWidth), static_cast<int>(m_sidebarWidth), columnWidth});
+    const int directoryWidth = static_cast<int>(m_paneLayout.directoryWidth());
+    const int sidebarWidth = static_cast<int>(m_paneLayout.sidebarWidth());
+    const int columnWidth = std::max(0, frame.width() - directoryWidth - sidebarWidth - 2);
+    m_splitView->setSizes({directoryWidth, sidebarWidth, columnWidth});
 
     wireCallbacks();
     // 16-17. The panes as they were left, and the remembered folder.
@@ -125,7 +127,7 @@ void AppDelegate::buildOutline()
 {
     m_sidebarScroll = new QWidget;
     m_sidebarScroll->setObjectName(QStringLiteral("contents"));
-    m_sidebarScroll->resize(static_cast<int>(m_sidebarWidth), m_sidebarScroll->height());
+    m_sidebarScroll->resize(static_cast<int>(m_paneLayout.sidebarWidth()), m_sidebarScroll->height());
     m_outlineView = new QTableWidget(0, 1, m_sidebarScroll);
     m_outlineView->setObjectName(QStringLiteral("contents"));
     m_outlineView->horizontalHeader()->hide();
@@ -187,6 +189,10 @@ QWidget* AppDelegate::buildDocumentColumn()
     m_documentSplit = makeSplitter(nullptr);
     m_documentSplit->addWidget(m_mainScroll);
     m_documentSplit->addWidget(m_previewScroll);
+    // The source side keeps the width the user gave it when the split changes size
+    // (the window, the panes or the bars around it): the preview takes the change.
+    m_documentSplit->setStretchFactor(0, 0);
+    m_documentSplit->setStretchFactor(1, 1);
 
     // 12. The right rail: the preview pane (0 wide at first) and the minimap strip.
     m_previewPaneScroll = new DocumentScrollView;

@@ -4,6 +4,7 @@
 #include "views/DirectoryCellView.h"
 #include "views/DirectoryTreeModel.h"
 
+#include <QDir>
 #include <QPalette>
 #include <QSet>
 #include <QTreeView>
@@ -214,6 +215,22 @@ void DirectoryPanel::reveal(const QUrl& url)
             m_outlineView->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
         return;
     }
+}
+
+void DirectoryPanel::selectFile(const std::optional<QUrl>& file)
+{
+    QItemSelectionModel* selection = m_outlineView->selectionModel();
+    if (file) {
+        const QString path = QDir::cleanPath(file->toLocalFile());
+        for (const QModelIndex& index : visibleRows()) {
+            const DirectoryNode* node = m_model->node(index);
+            if (!node->isDirectory() && QDir::cleanPath(node->url().toLocalFile()) == path) {
+                selection->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+                return;
+            }
+        }
+    }
+    selection->clear();
 }
 
 std::optional<QUrl> DirectoryPanel::fileURL(int row) const

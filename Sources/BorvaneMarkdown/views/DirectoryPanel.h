@@ -83,6 +83,10 @@ public:
     int rowCount() const;
     // How many of folders() are expanded, folded-up parents notwithstanding.
     int expandedFolderCount() const;
+    // Highlights the row of `file` alone when it is shown, and no row otherwise (also
+    // for none): the listing marks the document shown beside it, never one that is
+    // no longer open. Scrolls nothing and opens nothing.
+    void selectFile(const std::optional<QUrl>& file);
     // For a row in 0 ..< rowCount(): selects that row alone and acts as a click on
     // the listing does. Any other row does nothing.
     void clickRow(int row);
