@@ -48,6 +48,8 @@ int main(int argc, char** argv)
         return BorvaneMarkdown::SelfTest::run();
     }
 
+    BorvaneMarkdown::ApplicationIdentity::installWindowIcon();
+
     // The documents and switches, without the options Qt took for itself
     // ("-platform xcb" names no file).
     const QStringList applicationArguments = QCoreApplication::arguments();
