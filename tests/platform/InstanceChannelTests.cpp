@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
 #include <unistd.h>
 
@@ -45,6 +46,23 @@ template <typename Work> auto whileListening(Work work)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     thread->wait();
     return result;
+}
+
+// Sends `bytes` to the listener at the test socket, on its own thread while this
+// thread's event loop runs, and returns what came back before the listener hung
+// up; none when nothing listens.
+std::optional<QByteArray> sendRaw(const QByteArray& bytes)
+{
+    return whileListening([&]() -> std::optional<QByteArray> {
+        QLocalSocket socket;
+        socket.connectToServer(socketPath());
+        if (!socket.waitForConnected(3000))
+            return std::nullopt;
+        socket.write(bytes);
+        socket.waitForBytesWritten(3000);
+        socket.waitForDisconnected(3000);
+        return socket.readAll();
+    });
 }
 
 TEST(InstanceChannelTest, TheSocketLiesInTheUsersRuntimeFolder)
@@ -235,16 +253,7 @@ TEST(InstanceChannelTest, TakesThePathsAloneAsEarlierLaunchesSendThem)
         out.setVersion(QDataStream::Qt_6_4);
         out << quint32(0x42564d44) << quint32(1) << QStringLiteral("/notes/old.md");
     }
-    const bool acknowledged = whileListening([&] {
-        QLocalSocket socket;
-        socket.connectToServer(socketPath());
-        if (!socket.waitForConnected(3000))
-            return false;
-        socket.write(message);
-        socket.waitForBytesWritten(3000);
-        return socket.waitForReadyRead(3000) && socket.read(1) == "A";
-    });
-    EXPECT_TRUE(acknowledged);
+    EXPECT_EQ(sendRaw(message), std::optional<QByteArray>("A"));
     EXPECT_EQ(received, (QList<InstanceChannel::HandOver>{{{QStringLiteral("/notes/old.md")}, false}}));
 }
 
@@ -265,25 +274,13 @@ TEST(InstanceChannelTest, DropsMalformedMessages)
     listener.onHandOver = [&](const InstanceChannel::HandOver&) { ++calls; };
     ASSERT_TRUE(listener.listen());
 
-    const auto sendRaw = [&](const QByteArray& bytes) {
-        return whileListening([&] {
-            QLocalSocket socket;
-            socket.connectToServer(socketPath());
-            if (!socket.waitForConnected(3000))
-                return false;
-            socket.write(bytes);
-            socket.waitForBytesWritten(3000);
-            // The listener hangs up without an answer.
-            socket.waitForDisconnected(3000);
-            return socket.bytesAvailable() == 0;
-        });
-    };
     QByteArray wrongTag;
     QDataStream(&wrongTag, QIODevice::WriteOnly) << quint32(0x12345678) << quint32(0);
     QByteArray hugeCount;
     QDataStream(&hugeCount, QIODevice::WriteOnly) << quint32(0x42564d44) << quint32(0xFFFFFFF0);
-    EXPECT_TRUE(sendRaw(wrongTag));
-    EXPECT_TRUE(sendRaw(hugeCount));
+    // The listener hangs up without an answer.
+    EXPECT_EQ(sendRaw(wrongTag), std::optional<QByteArray>(""));
+    EXPECT_EQ(sendRaw(hugeCount), std::optional<QByteArray>(""));
     EXPECT_EQ(calls, 0);
 }
 
