@@ -125,7 +125,7 @@ public:
     // What another launch handed over: the files it names as one batch of open-file
     // events (those it does not read named in one alert), the settings window when
     // asked for, or, with neither, a reopen.
-    void handOverReceived(const QStringList& paths, bool showPreferences = false);
+    void handOverReceived(const QStringList& paths, bool withPreferences = false);
     // The files named on a command line: every argument after the first, as an
     // absolute path (relative ones against the current folder), in order, except
     // switches (arguments beginning with "-" whose extension is not readable).

@@ -18,7 +18,6 @@
 #include <QMessageBox>
 #include <QPointer>
 
-#include <algorithm>
 #include <cmath>
 
 namespace BorvaneMarkdown {
@@ -82,11 +81,12 @@ void AppDelegate::reportUnreadableFiles(const QStringList& paths)
         return;
     // A whole folder's worth of names would not fit on the screen.
     constexpr qsizetype namesShown = 5;
-    QString listed = names.mid(0, std::min(names.size(), namesShown)).join(QStringLiteral(", "));
+    QString listed = names.front();
     if (names.size() > namesShown)
-        listed += QStringLiteral(" and %1 more").arg(names.size() - namesShown);
+        listed = names.first(namesShown).join(QStringLiteral(", "))
+            + QStringLiteral(" and %1 more").arg(names.size() - namesShown);
     else if (names.size() > 1)
-        listed = names.mid(0, names.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + names.back();
+        listed = names.first(names.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + names.back();
     const QString text = names.size() == 1
         ? QStringLiteral("The file ") + listed + QStringLiteral(" was not opened.")
         : QStringLiteral("The files ") + listed + QStringLiteral(" were not opened.");
@@ -180,18 +180,18 @@ bool AppDelegate::applicationShouldHandleReopen(bool hasVisibleWindows)
     return true;
 }
 
-void AppDelegate::handOverReceived(const QStringList& paths, bool showPreferences)
+void AppDelegate::handOverReceived(const QStringList& paths, bool withPreferences)
 {
-    if (paths.isEmpty() && !showPreferences) {
+    if (paths.isEmpty() && !withPreferences) {
         const bool visible = m_window && m_window->isVisible() && !m_window->isMinimized();
         applicationShouldHandleReopen(visible);
         return;
     }
     openFiles(paths);
     reportUnreadableFiles(paths);
-    if (!showPreferences)
+    if (!withPreferences)
         return;
-    AppDelegate::showPreferences();
+    showPreferences();
     m_prefsController->window()->raise();
     m_prefsController->window()->activateWindow();
 }
