@@ -2,9 +2,11 @@
 # A staged install (DESTDIR) of an already built tree: every installed file lands
 # under the stage, below the prefix (the program, its resources, the launcher entry
 # and the icon), the entry names the program at its final place and passes
-# desktop-file-validate, and the staged program finds its resources.
+# desktop-file-validate, and the staged program finds its resources. Then a scratch
+# configuration (no build) shows that the folder options are obeyed.
 set -u
 build="$1"
+source="$2"
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 prefix=/opt/borvane-markdown-staged
@@ -64,6 +66,30 @@ if [ -x "$root/bin/BorvaneMarkdown" ]; then
   QT_QPA_PLATFORM=offscreen "$root/bin/BorvaneMarkdown" --selftest >"$stage/report" 2>&1 \
     || fail "the staged program's self-test: $(tail -n 3 "$stage/report")"
 fi
+
+# Where a configuration installs to, one destination a line, as its install script
+# names them (relative ones under ${CMAKE_INSTALL_PREFIX}).
+destinations() {
+  rm -rf "$stage/configured"
+  cmake -S "$source" -B "$stage/configured" -DBORVANE_BUILD_TESTS=OFF "$@" >"$stage/configure.log" 2>&1 \
+    || { fail "configuring with $*: $(tail -n 3 "$stage/configure.log")"; return; }
+  grep -ho 'file(INSTALL DESTINATION "[^"]*"' "$stage/configured/Sources/BorvaneMarkdown/cmake_install.cmake" \
+    | sed 's/^file(INSTALL DESTINATION "//; s/"$//' | sort -u
+}
+# shellcheck disable=SC2016
+expected='${CMAKE_INSTALL_PREFIX}/Resources
+${CMAKE_INSTALL_PREFIX}/bin
+${CMAKE_INSTALL_PREFIX}/share/applications
+${CMAKE_INSTALL_PREFIX}/share/icons/hicolor/scalable/apps'
+found=$(destinations -DCMAKE_INSTALL_PREFIX=/opt/elsewhere)
+[ "$found" = "$expected" ] || fail "a prefix in /opt installs to: $found"
+# shellcheck disable=SC2016
+expected='${CMAKE_INSTALL_PREFIX}/Resources
+${CMAKE_INSTALL_PREFIX}/bin
+/usr/local/share/applications
+/usr/local/share/icons/hicolor/scalable/apps'
+found=$(destinations -DBORVANE_APPLICATIONS_DIR=/usr/local/share/applications -DBORVANE_ICONS_DIR=/usr/local/share/icons)
+[ "$found" = "$expected" ] || fail "the folder options give: $found"
 
 [ "$failures" -eq 0 ] && echo "install layout: ok"
 exit "$failures"
