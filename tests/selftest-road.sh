@@ -20,6 +20,21 @@ for args in "--selftest" "notes.md --selftest --preferences" "--preferences note
   tail -n 1 "$scratch/out" | grep -q -E '^PASS — [0-9]+ checks$' || fail "[$args] no PASS summary"
 done
 
+# A home with no settings and no themes of its own has none after the runs above.
+left=$(find "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" -mindepth 1 2>/dev/null)
+[ -z "$left" ] || fail "the self-test left in an empty home: $left"
+
+# One with settings and a theme of its own keeps them byte for byte.
+settings="$XDG_CONFIG_HOME/BorvaneMarkdown/settings.json"
+theme="$XDG_DATA_HOME/BorvaneMarkdown/Themes/mine.ravindel-theme"
+mkdir -p "$(dirname "$settings")" "$(dirname "$theme")"
+printf '{\n    "BorvaneMarkdown.fontSize": 18\n}\n' >"$settings"
+printf ':root { --qz-background: #101010; }\n' >"$theme"
+before=$(cd "$XDG_CONFIG_HOME/.." && find config data -print0 | sort -z | xargs -0 sha256sum 2>/dev/null; find config data | sort)
+"$app" --selftest >/dev/null 2>&1
+after=$(cd "$XDG_CONFIG_HOME/.." && find config data -print0 | sort -z | xargs -0 sha256sum 2>/dev/null; find config data | sort)
+[ "$before" = "$after" ] || fail "the self-test changed a home's own settings or themes"
+
 for args in "--selftest=1" "--SELFTEST" "--selftests"; do
   # shellcheck disable=SC2086
   out=$(timeout 3 "$app" $args 2>/dev/null)

@@ -80,14 +80,16 @@ void NewUserPath::SetUp()
     ASSERT_EQ(m_channel->claim({}), InstanceChannel::Claim::listening);
     m_delegate = std::make_unique<AppDelegate>(QStringList{QStringLiteral("BorvaneMarkdown")});
     AppDelegate* shell = m_delegate.get();
-    m_channel->onPathsReceived = [shell](const QStringList& paths) { shell->handOverReceived(paths); };
+    m_channel->onHandOver = [shell](const InstanceChannel::HandOver& request) {
+        shell->handOverReceived(request.paths, request.showPreferences);
+    };
     QApplication::setQuitOnLastWindowClosed(AppDelegate::applicationShouldTerminateAfterLastWindowClosed());
 }
 
 void NewUserPath::TearDown()
 {
     if (m_channel)
-        m_channel->onPathsReceived = nullptr;
+        m_channel->onHandOver = nullptr;
     m_delegate.reset();
     m_channel.reset();
 }

@@ -11,6 +11,7 @@
 #include "views/Preferences.h"
 
 #include <QDeadlineTimer>
+#include <QProcess>
 #include <QTextDocument>
 #include <QThread>
 #include <QToolButton>
@@ -62,8 +63,11 @@ TEST(AppDelegateLaunch, OpensTheCommandLineDocumentsInOrderAndTheSettingsWindow)
     const QString upper = writeDocument(QStringLiteral("Upper.MD"), "# Upper\n");
     const QString notes = writeDocument(QStringLiteral("notes.txt"), "plain notes\n");
     const QString picture = writeDocument(QStringLiteral("picture.png"), "\x89PNG");
+    AlertCatcher alerts;
     auto delegate = launched({upper, QStringLiteral("--selftest=1"), notes, picture, QStringLiteral("--preferences")});
     EXPECT_EQ(titles(*delegate), (QStringList{QStringLiteral("Upper.MD"), QStringLiteral("notes.txt")}));
+    // The image is named; the switches are not files.
+    EXPECT_EQ(alerts.texts(), QStringList{QStringLiteral("The file “picture.png” was not opened.")});
     EXPECT_EQ(delegate->selectedSessionID(), delegate->sessions().back().id);
     ASSERT_TRUE(delegate->prefsController());
     EXPECT_TRUE(delegate->prefsController()->window()->isVisible());
@@ -115,6 +119,55 @@ TEST(AppDelegateLaunch, OpensTheGuideOnlyWhenNothingElseOpened)
     EXPECT_EQ(alerts.texts().front(), QStringLiteral("Could not open “<b>missing.md”"));
     EXPECT_EQ(alerts.formats().front(), Qt::PlainText);
     EXPECT_EQ(alerts.informativeTexts().front(), QStringLiteral("The file does not exist."));
+}
+
+struct UnreadableArguments {
+    const char* name;
+    QStringList arguments; // beside one readable document, "notes.md", in the scratch home
+    QString alert; // the one alert's text, empty for none
+};
+
+// Files named on the command line that the program does not read are named in one
+// alert, after the guide opened when nothing else did; switches are never named.
+TEST(AppDelegateLaunch, NamesTheFilesItDidNotOpenInOneAlert)
+{
+    const QString notes = writeDocument(QStringLiteral("notes.md"), "# Notes\n");
+    const QString log = writeDocument(QStringLiteral("server.log"), "started\n");
+    const QString changes = writeDocument(QStringLiteral("CHANGES"), "1.0\n");
+    const QString markup = QDir(TestSupport::scratchHome()).filePath(QStringLiteral("<b>bold<i>.html"));
+    QStringList many;
+    for (int i = 1; i <= 7; ++i)
+        many.append(QStringLiteral("/data/%1.csv").arg(i));
+    const UnreadableArguments cases[] = {
+        {"only documents and switches", {notes, QStringLiteral("--preferences"), QStringLiteral("-x")}, {}},
+        {"one log", {log, notes}, QStringLiteral("The file “server.log” was not opened.")},
+        {"two files without readable endings", {log, notes, changes},
+            QStringLiteral("The files “server.log” and “CHANGES” were not opened.")},
+        {"a name that looks like markup", {markup}, QStringLiteral("The file “<b>bold<i>.html” was not opened.")},
+        {"a folder", {TestSupport::scratchHome()},
+            QStringLiteral("The file “") + QFileInfo(TestSupport::scratchHome()).fileName()
+                + QStringLiteral("” was not opened.")},
+        {"seven files", many,
+            QStringLiteral("The files “1.csv”, “2.csv”, “3.csv”, “4.csv”, “5.csv” and 2 more were not opened.")},
+    };
+    for (const UnreadableArguments& entry : cases) {
+        SCOPED_TRACE(entry.name);
+        AlertCatcher alerts;
+        auto delegate = launched(entry.arguments);
+        const bool namesADocument = entry.arguments.contains(notes);
+        EXPECT_EQ(
+            titles(*delegate), QStringList{namesADocument ? QStringLiteral("notes.md") : QStringLiteral("README.md")})
+            << "the guide opens when nothing else did";
+        if (entry.alert.isEmpty()) {
+            EXPECT_TRUE(alerts.texts().isEmpty());
+            continue;
+        }
+        EXPECT_EQ(alerts.texts(), QStringList{entry.alert});
+        ASSERT_EQ(alerts.formats().size(), 1);
+        EXPECT_EQ(alerts.formats().front(), Qt::PlainText);
+        EXPECT_EQ(alerts.informativeTexts().front(),
+            QStringLiteral("Borvane Markdown opens files whose names end in .md, .markdown, .txt or .text."));
+    }
 }
 
 struct StoredSize {
@@ -188,8 +241,9 @@ TEST(AppDelegateLaunch, BringsAHiddenWindowBackOnReopen)
     EXPECT_TRUE(AppDelegate::applicationShouldTerminateAfterLastWindowClosed());
 }
 
-// A second launch hands its documents to the first one's channel, which passes them
-// to the running shell as one batch of open-file events.
+// A second launch hands its files to the first one's channel, which passes them to
+// the running shell as one batch of open-file events; what it does not read is named
+// in the running window.
 TEST(AppDelegateLaunch, ASecondLaunchsDocumentsOpenInTheFirstWindow)
 {
     const QString first = writeDocument(QStringLiteral("first.md"), "first\n");
@@ -197,16 +251,19 @@ TEST(AppDelegateLaunch, ASecondLaunchsDocumentsOpenInTheFirstWindow)
     const QString socket = InstanceChannel::defaultSocketPath();
 
     InstanceChannel channel(socket);
-    ASSERT_EQ(channel.claim(AppDelegate::documentArguments({QStringLiteral("BorvaneMarkdown"), first})),
+    ASSERT_EQ(channel.claim({AppDelegate::fileArguments({QStringLiteral("BorvaneMarkdown"), first})}),
         InstanceChannel::Claim::listening);
     auto delegate = makeDelegate({first});
-    channel.onPathsReceived = [&](const QStringList& paths) { delegate->handOverReceived(paths); };
+    channel.onHandOver = [&](const InstanceChannel::HandOver& request) {
+        delegate->handOverReceived(request.paths, request.showPreferences);
+    };
     delegate->applicationDidFinishLaunching();
 
+    AlertCatcher alerts;
     std::atomic<int> claim = -1;
     const QStringList laterArguments{QStringLiteral("BorvaneMarkdown"), second, QStringLiteral("picture.png")};
     std::unique_ptr<QThread> later(QThread::create([&] {
-        claim = static_cast<int>(InstanceChannel(socket).claim(AppDelegate::documentArguments(laterArguments)));
+        claim = static_cast<int>(InstanceChannel(socket).claim({AppDelegate::fileArguments(laterArguments)}));
     }));
     later->start();
     const QDeadlineTimer deadline(10000);
@@ -218,15 +275,59 @@ TEST(AppDelegateLaunch, ASecondLaunchsDocumentsOpenInTheFirstWindow)
     EXPECT_EQ(claim, static_cast<int>(InstanceChannel::Claim::handedOver));
     EXPECT_EQ(titles(*delegate), (QStringList{QStringLiteral("first.md"), QStringLiteral("second.md")}));
     EXPECT_EQ(delegate->selectedSessionID(), delegate->sessions().back().id);
+    EXPECT_EQ(alerts.texts(), QStringList{QStringLiteral("The file “picture.png” was not opened.")});
 }
 
-TEST(AppDelegateLaunch, NamesTheCommandLinesDocuments)
+// "--preferences" given to a second launch, a real process, opens the settings
+// window of the running one, with or without files beside it.
+TEST(AppDelegateLaunch, ASecondLaunchWithPreferencesOpensTheRunningSettingsWindow)
+{
+    const QString first = writeDocument(QStringLiteral("first.md"), "first\n");
+    const QString later = writeDocument(QStringLiteral("later.md"), "later\n");
+    InstanceChannel channel(InstanceChannel::defaultSocketPath());
+    ASSERT_EQ(channel.claim({}), InstanceChannel::Claim::listening);
+    auto delegate = makeDelegate({first});
+    channel.onHandOver = [&](const InstanceChannel::HandOver& request) {
+        delegate->handOverReceived(request.paths, request.showPreferences);
+    };
+    delegate->applicationDidFinishLaunching();
+    ASSERT_FALSE(delegate->prefsController());
+
+    const auto launch = [](const QStringList& arguments) {
+        QProcess process;
+        process.setProgram(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("BorvaneMarkdown")));
+        process.setArguments(arguments);
+        process.start();
+        const QDeadlineTimer deadline(30000);
+        while (process.state() != QProcess::NotRunning && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            process.waitForFinished(20);
+        }
+        EXPECT_EQ(process.state(), QProcess::NotRunning) << "the second launch did not end";
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 0);
+    };
+    launch({QStringLiteral("--preferences")});
+    settle();
+    ASSERT_TRUE(delegate->prefsController());
+    EXPECT_TRUE(delegate->prefsController()->window()->isVisible());
+    EXPECT_EQ(titles(*delegate), QStringList{QStringLiteral("first.md")});
+
+    delegate->prefsController()->window()->close();
+    launch({later, QStringLiteral("--preferences")});
+    settle();
+    EXPECT_EQ(titles(*delegate), (QStringList{QStringLiteral("first.md"), QStringLiteral("later.md")}));
+    EXPECT_TRUE(delegate->prefsController()->window()->isVisible());
+}
+
+TEST(AppDelegateLaunch, NamesTheCommandLinesFiles)
 {
     const QString folder = QDir::currentPath();
-    EXPECT_EQ(AppDelegate::documentArguments({QStringLiteral("/opt/bin/BorvaneMarkdown.md"), QStringLiteral("a.md"),
+    EXPECT_EQ(AppDelegate::fileArguments({QStringLiteral("/opt/bin/BorvaneMarkdown.md"), QStringLiteral("a.md"),
                   QStringLiteral("--preferences"), QStringLiteral("/x/b.MARKDOWN"), QStringLiteral("c.md.bak"),
-                  QStringLiteral("/x/d.text")}),
+                  QStringLiteral("--selftest=1"), QStringLiteral("-dash.md"), QStringLiteral("/x/d.text")}),
         (QStringList{QDir(folder).filePath(QStringLiteral("a.md")), QStringLiteral("/x/b.MARKDOWN"),
+            QDir(folder).filePath(QStringLiteral("c.md.bak")), QDir(folder).filePath(QStringLiteral("-dash.md")),
             QStringLiteral("/x/d.text")}));
 }
 

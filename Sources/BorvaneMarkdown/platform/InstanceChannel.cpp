@@ -1,18 +1,26 @@
 #include "platform/InstanceChannel.h"
 
+#include "platform/PrivateFolder.h"
+
 #include <QDataStream>
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
-#include <QStandardPaths>
+
+#include <unistd.h>
 
 namespace BorvaneMarkdown {
 
 namespace {
 
-// The message: this tag, then the list of paths; the listener answers one byte.
-constexpr quint32 messageTag = 0x42564d44; // "BVMD"
+// The message: a tag, then the count and list of paths. The first form carries
+// paths alone; the second adds a word of requests before them and is sent only
+// when one is asked for, so that a plain hand-over reads the same to every
+// version. The listener answers one byte.
+constexpr quint32 pathsTag = 0x42564d44; // "BVMD"
+constexpr quint32 requestsTag = 0x42564d32; // "BVM2"
+constexpr quint32 showPreferencesRequest = 1;
 constexpr char acknowledgement = 'A';
 constexpr auto streamVersion = QDataStream::Qt_6_4;
 
@@ -20,10 +28,11 @@ constexpr auto streamVersion = QDataStream::Qt_6_4;
 
 QString InstanceChannel::defaultSocketPath()
 {
-    // Qt checks that the runtime folder belongs to the user and is private to them,
-    // and makes a private one when XDG_RUNTIME_DIR is unset.
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    return QDir(folder).filePath(QStringLiteral("BorvaneMarkdown.socket"));
+    const QString runtimeFolder = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    QString folder = QDir::isAbsolutePath(runtimeFolder) && PrivateFolder::isPrivate(runtimeFolder)
+        ? runtimeFolder
+        : PrivateFolder::made(QDir(QDir::tempPath()).filePath(QStringLiteral("BorvaneMarkdown-%1").arg(::geteuid())));
+    return folder.isEmpty() ? QString() : QDir(folder).filePath(QStringLiteral("BorvaneMarkdown.socket"));
 }
 
 InstanceChannel::InstanceChannel(QString socketPath)
@@ -33,20 +42,22 @@ InstanceChannel::InstanceChannel(QString socketPath)
 
 InstanceChannel::~InstanceChannel() = default;
 
-InstanceChannel::Claim InstanceChannel::claim(const QStringList& paths, int timeoutMs)
+InstanceChannel::Claim InstanceChannel::claim(const HandOver& request, int timeoutMs)
 {
+    if (m_socketPath.isEmpty())
+        return Claim::unavailable;
     QLockFile lock(m_socketPath + QStringLiteral(".lock"));
     // Without the lock (another launch holds it far too long) the socket is still
     // tried: only listening could then race.
     const bool locked = lock.tryLock(timeoutMs);
-    if (handOver(paths, timeoutMs))
+    if (handOver(request, timeoutMs))
         return Claim::handedOver;
     if (!locked)
         return Claim::unavailable;
     return listen() ? Claim::listening : Claim::unavailable;
 }
 
-bool InstanceChannel::handOver(const QStringList& paths, int timeoutMs) const
+bool InstanceChannel::handOver(const HandOver& request, int timeoutMs) const
 {
     QLocalSocket socket;
     socket.connectToServer(m_socketPath);
@@ -56,8 +67,12 @@ bool InstanceChannel::handOver(const QStringList& paths, int timeoutMs) const
     {
         QDataStream out(&message, QIODevice::WriteOnly);
         out.setVersion(streamVersion);
-        out << messageTag << static_cast<quint32>(paths.size());
-        for (const QString& path : paths)
+        if (request.showPreferences)
+            out << requestsTag << showPreferencesRequest;
+        else
+            out << pathsTag;
+        out << static_cast<quint32>(request.paths.size());
+        for (const QString& path : request.paths)
             out << path;
     }
     socket.write(message);
@@ -107,19 +122,25 @@ void InstanceChannel::readMessage(QLocalSocket* socket)
     in.setVersion(streamVersion);
     in.startTransaction();
     quint32 tag = 0;
+    quint32 requests = 0;
     quint32 count = 0;
-    in >> tag >> count;
+    in >> tag;
+    if (tag == requestsTag)
+        in >> requests;
+    in >> count;
     // Each path takes at least its 4-byte length, so a count the message cannot
     // hold is malformed: it is refused before anything is reserved for it.
-    if (in.status() == QDataStream::Ok && (tag != messageTag || count > maximumMessageSize / 4)) {
+    const bool knownTag = tag == pathsTag || tag == requestsTag;
+    if (in.status() == QDataStream::Ok && (!knownTag || count > maximumMessageSize / 4)) {
         socket->abort();
         return;
     }
-    QStringList paths;
+    HandOver request;
+    request.showPreferences = (requests & showPreferencesRequest) != 0;
     for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
         QString path;
         in >> path;
-        paths.append(path);
+        request.paths.append(path);
     }
     if (!in.commitTransaction()) {
         // An incomplete message waits for more bytes; a malformed one is dropped.
@@ -130,8 +151,8 @@ void InstanceChannel::readMessage(QLocalSocket* socket)
     socket->putChar(acknowledgement);
     socket->flush();
     socket->disconnectFromServer();
-    if (onPathsReceived)
-        onPathsReceived(paths);
+    if (onHandOver)
+        onHandOver(request);
 }
 
 } // namespace BorvaneMarkdown

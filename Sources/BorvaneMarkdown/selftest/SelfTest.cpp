@@ -2,6 +2,7 @@
 
 #include "platform/ApplicationFolder.h"
 #include "platform/Contrast.h"
+#include "selftest/HomeFootprint.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -56,12 +57,14 @@ constexpr Group groups[] = {
 
 int run()
 {
+    const HomeFootprint footprint;
     SelfTestRun report(writeToStandardOutput);
     SelfTestRun::Activation activation(report);
     report.begin();
     for (Group group : groups)
         group();
     const int status = report.finish();
+    footprint.removeWhatTheRunLeft();
     std::fflush(stdout);
     return status;
 }
@@ -92,8 +95,8 @@ std::optional<QString> bundledThemesDirectory()
     const QStringList arguments = QCoreApplication::arguments();
     if (!arguments.isEmpty()) {
         QFileInfo program(arguments.constFirst());
-        const QString resolved = program.canonicalFilePath().isEmpty() ? program.absoluteFilePath()
-                                                                        : program.canonicalFilePath();
+        const QString resolved
+            = program.canonicalFilePath().isEmpty() ? program.absoluteFilePath() : program.canonicalFilePath();
         const QString applicationFolder = QFileInfo(QFileInfo(resolved).absolutePath()).absolutePath();
         candidates.append(QDir(applicationFolder).filePath(QStringLiteral("Resources/Themes")));
     }

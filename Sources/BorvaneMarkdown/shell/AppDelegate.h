@@ -130,13 +130,17 @@ public:
     static bool applicationShouldTerminateAfterLastWindowClosed() { return true; }
     // Brings the main window back (front, focused) when none is visible; answers true.
     bool applicationShouldHandleReopen(bool hasVisibleWindows);
-    // What another launch handed over: its documents as one batch of open-file
-    // events, or, with none, a reopen.
-    void handOverReceived(const QStringList& paths);
-    // The documents named on a command line: every argument after the first whose
-    // extension is readable, as an absolute path (relative ones against the current
-    // folder), in order.
-    static QStringList documentArguments(const QStringList& arguments);
+    // What another launch handed over: the files it names as one batch of open-file
+    // events (those it does not read named in one alert), the settings window when
+    // asked for, or, with neither, a reopen.
+    void handOverReceived(const QStringList& paths, bool withPreferences = false);
+    // The files named on a command line: every argument after the first, as an
+    // absolute path (relative ones against the current folder), in order, except
+    // switches (arguments beginning with "-" whose extension is not readable).
+    static QStringList fileArguments(const QStringList& arguments);
+    // One warning alert naming the files among `paths` that were not opened because
+    // their extension is not readable; nothing when there are none.
+    void reportUnreadableFiles(const QStringList& paths);
     // The reading size for a stored value: the value when it is a number above 0 and
     // at most largestStoredFontSize, else 15.
     static double fontSizeFromStoredValue(double stored);

@@ -1,5 +1,6 @@
 #include "shell/AppDelegate.h"
 
+#include "platform/ModalDialogs.h"
 #include "platform/SettingsKeys.h"
 #include "platform/SettingsStore.h"
 #include "rendering/ThemeManager.h"
@@ -11,7 +12,10 @@
 #include "views/Preferences.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QLabel>
+#include <QMessageBox>
 #include <QPointer>
 
 #include <cmath>
@@ -52,15 +56,49 @@ void AppDelegate::readSettings()
     m_vimKeysEnabled = AppSettings::boolValue(SettingsKeys::vimKeys, true);
 }
 
-QStringList AppDelegate::documentArguments(const QStringList& arguments)
+QStringList AppDelegate::fileArguments(const QStringList& arguments)
 {
     QStringList paths;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QUrl url = QUrl::fromLocalFile(QFileInfo(arguments.at(i)).absoluteFilePath());
-        if (hasReadableExtension(url))
-            paths.append(url.toLocalFile());
+        if (arguments.at(i).startsWith(u'-') && !hasReadableExtension(url))
+            continue;
+        paths.append(url.toLocalFile());
     }
     return paths;
+}
+
+void AppDelegate::reportUnreadableFiles(const QStringList& paths)
+{
+    QStringList names;
+    for (const QString& path : paths) {
+        if (hasReadableExtension(QUrl::fromLocalFile(path)))
+            continue;
+        const QString name = QFileInfo(QDir::cleanPath(path)).fileName();
+        names.append(QStringLiteral("“") + (name.isEmpty() ? path : name) + QStringLiteral("”"));
+    }
+    if (names.isEmpty())
+        return;
+    // A whole folder's worth of names would not fit on the screen.
+    constexpr qsizetype namesShown = 5;
+    QString listed = names.front();
+    if (names.size() > namesShown)
+        listed = names.first(namesShown).join(QStringLiteral(", "))
+            + QStringLiteral(" and %1 more").arg(names.size() - namesShown);
+    else if (names.size() > 1)
+        listed = names.first(names.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + names.back();
+    const QString text = names.size() == 1
+        ? QStringLiteral("The file ") + listed + QStringLiteral(" was not opened.")
+        : QStringLiteral("The files ") + listed + QStringLiteral(" were not opened.");
+
+    QMessageBox alert(QMessageBox::Warning, QStringLiteral("Borvane Markdown"), text, QMessageBox::Ok, m_window.get());
+    // File names are shown as written, never read as markup.
+    alert.setTextFormat(Qt::PlainText);
+    alert.setInformativeText(
+        QStringLiteral("Borvane Markdown opens files whose names end in .md, .markdown, .txt or .text."));
+    if (QLabel* informative = alert.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+        informative->setTextFormat(Qt::PlainText);
+    ModalDialogs::run(alert);
 }
 
 void AppDelegate::applicationDidFinishLaunching()
@@ -101,10 +139,16 @@ void AppDelegate::applicationDidFinishLaunching()
         if (hasReadableExtension(url))
             openDocument(url);
     }
-    for (const QString& path : documentArguments(m_arguments))
-        openDocument(QUrl::fromLocalFile(path));
+    const QStringList named = fileArguments(m_arguments);
+    for (const QString& path : named) {
+        const QUrl url = QUrl::fromLocalFile(path);
+        if (hasReadableExtension(url))
+            openDocument(url);
+    }
+    // With nothing else to show the guide opens, and the alert then says why.
     if (m_sessions.empty())
         openReadme();
+    reportUnreadableFiles(named);
 
     const bool preferences = m_arguments.contains(QStringLiteral("--preferences"));
     if (preferences)
@@ -136,14 +180,20 @@ bool AppDelegate::applicationShouldHandleReopen(bool hasVisibleWindows)
     return true;
 }
 
-void AppDelegate::handOverReceived(const QStringList& paths)
+void AppDelegate::handOverReceived(const QStringList& paths, bool withPreferences)
 {
-    if (!paths.isEmpty()) {
-        openFiles(paths);
+    if (paths.isEmpty() && !withPreferences) {
+        const bool visible = m_window && m_window->isVisible() && !m_window->isMinimized();
+        applicationShouldHandleReopen(visible);
         return;
     }
-    const bool visible = m_window && m_window->isVisible() && !m_window->isMinimized();
-    applicationShouldHandleReopen(visible);
+    openFiles(paths);
+    reportUnreadableFiles(paths);
+    if (!withPreferences)
+        return;
+    showPreferences();
+    m_prefsController->window()->raise();
+    m_prefsController->window()->activateWindow();
 }
 
 } // namespace BorvaneMarkdown

@@ -48,14 +48,25 @@ int main(int argc, char** argv)
         return BorvaneMarkdown::SelfTest::run();
     }
 
-    // A later launch hands its documents to the instance already running and ends.
-    BorvaneMarkdown::InstanceChannel channel(BorvaneMarkdown::InstanceChannel::defaultSocketPath());
-    if (channel.claim(BorvaneMarkdown::AppDelegate::documentArguments(arguments))
-        == BorvaneMarkdown::InstanceChannel::Claim::handedOver)
+    BorvaneMarkdown::ApplicationIdentity::installWindowIcon();
+
+    // The documents and switches, without the options Qt took for itself
+    // ("-platform xcb" names no file).
+    const QStringList applicationArguments = QCoreApplication::arguments();
+
+    // A later launch hands its files and requests to the instance already running
+    // and ends.
+    using BorvaneMarkdown::InstanceChannel;
+    InstanceChannel channel(InstanceChannel::defaultSocketPath());
+    const InstanceChannel::HandOver request{BorvaneMarkdown::AppDelegate::fileArguments(applicationArguments),
+        applicationArguments.contains(QStringLiteral("--preferences"))};
+    if (channel.claim(request) == InstanceChannel::Claim::handedOver)
         return 0;
 
-    BorvaneMarkdown::AppDelegate delegate(arguments);
-    channel.onPathsReceived = [&delegate](const QStringList& paths) { delegate.handOverReceived(paths); };
+    BorvaneMarkdown::AppDelegate delegate(applicationArguments);
+    channel.onHandOver = [&delegate](const InstanceChannel::HandOver& received) {
+        delegate.handOverReceived(received.paths, received.showPreferences);
+    };
     // The end of the desktop session asks about unsaved documents as Quit does.
     QObject::connect(&application, &QGuiApplication::commitDataRequest, &delegate,
         [&delegate](QSessionManager& manager) { delegate.commitData(manager); });

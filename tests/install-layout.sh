@@ -1,0 +1,95 @@
+#!/usr/bin/env bash
+# A staged install (DESTDIR) of an already built tree: every installed file lands
+# under the stage, below the prefix (the program, its resources, the launcher entry
+# and the icon), the entry names the program at its final place and passes
+# desktop-file-validate, and the staged program finds its resources. Then a scratch
+# configuration (no build) shows that the folder options are obeyed.
+set -u
+build="$1"
+source="$2"
+stage=$(mktemp -d)
+trap 'rm -rf "$stage"' EXIT
+prefix=/opt/borvane-markdown-staged
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# A component install keeps its own manifest, so the build folder's
+# install_manifest.txt of a real install stays as it was for uninstalling.
+manifest="$build/install_manifest_Unspecified.txt"
+rm -f "$manifest"
+if ! DESTDIR="$stage" cmake --install "$build" --prefix "$prefix" --component Unspecified --strip >"$stage.log" 2>&1; then
+  cat "$stage.log"
+  rm -f "$stage.log"
+  echo "FAIL: cmake --install"
+  exit 1
+fi
+rm -f "$stage.log"
+
+# The manifest names the files at their final place, each under the prefix.
+[ -s "$manifest" ] || fail "no install manifest"
+while IFS= read -r file; do
+  case "$file" in
+    "$prefix"/*) [ -e "$stage$file" ] || fail "not staged: $file" ;;
+    *) fail "installed outside the prefix: $file" ;;
+  esac
+done <"$manifest"
+rm -f "$manifest"
+# Nothing else appeared in the stage either.
+outside=$(find "$stage" -mindepth 1 -not -path "$stage/opt" -not -path "$stage$prefix" -not -path "$stage$prefix/*")
+[ -z "$outside" ] || fail "files outside the prefix: $outside"
+
+root="$stage$prefix"
+entry="$root/share/applications/borvane-markdown.desktop"
+for file in bin/BorvaneMarkdown Resources/README.md Resources/test.md Resources/borvane-markdown.svg \
+  share/applications/borvane-markdown.desktop share/icons/hicolor/scalable/apps/borvane-markdown.svg; do
+  [ -f "$root/$file" ] || fail "missing $file"
+done
+[ -x "$root/bin/BorvaneMarkdown" ] || fail "the program is not executable"
+ls "$root/Resources/Themes/"*.ravindel-theme >/dev/null 2>&1 || fail "no built-in themes"
+
+if [ -f "$entry" ]; then
+  grep -qx "Exec=\"$prefix/bin/BorvaneMarkdown\" %F" "$entry" || fail "Exec does not name $prefix/bin/BorvaneMarkdown: $(grep '^Exec=' "$entry")"
+  grep -qx "Icon=borvane-markdown" "$entry" || fail "no Icon=borvane-markdown"
+  grep -qx "StartupWMClass=BorvaneMarkdown" "$entry" || fail "no StartupWMClass=BorvaneMarkdown"
+  grep -qx "MimeType=text/markdown;" "$entry" || fail "offers other types than Markdown: $(grep '^MimeType=' "$entry")"
+  if command -v desktop-file-validate >/dev/null; then
+    report=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $report"
+    [ -z "$report" ] || fail "desktop-file-validate: $report"
+  else
+    fail "desktop-file-validate is missing (scripts/install-deps installs it)"
+  fi
+fi
+
+# The staged copy is an application folder of its own: its self-test reads the
+# guide and themes from there.
+if [ -x "$root/bin/BorvaneMarkdown" ]; then
+  QT_QPA_PLATFORM=offscreen "$root/bin/BorvaneMarkdown" --selftest >"$stage/report" 2>&1 \
+    || fail "the staged program's self-test: $(tail -n 3 "$stage/report")"
+fi
+
+# Where a configuration installs to, one destination a line, as its install script
+# names them (relative ones under ${CMAKE_INSTALL_PREFIX}).
+destinations() {
+  rm -rf "$stage/configured"
+  cmake -S "$source" -B "$stage/configured" -DBORVANE_BUILD_TESTS=OFF "$@" >"$stage/configure.log" 2>&1 \
+    || { fail "configuring with $*: $(tail -n 3 "$stage/configure.log")"; return; }
+  grep -ho 'file(INSTALL DESTINATION "[^"]*"' "$stage/configured/Sources/BorvaneMarkdown/cmake_install.cmake" \
+    | sed 's/^file(INSTALL DESTINATION "//; s/"$//' | sort -u
+}
+# shellcheck disable=SC2016
+expected='${CMAKE_INSTALL_PREFIX}/Resources
+${CMAKE_INSTALL_PREFIX}/bin
+${CMAKE_INSTALL_PREFIX}/share/applications
+${CMAKE_INSTALL_PREFIX}/share/icons/hicolor/scalable/apps'
+found=$(destinations -DCMAKE_INSTALL_PREFIX=/opt/elsewhere)
+[ "$found" = "$expected" ] || fail "a prefix in /opt installs to: $found"
+# shellcheck disable=SC2016
+expected='${CMAKE_INSTALL_PREFIX}/Resources
+${CMAKE_INSTALL_PREFIX}/bin
+/usr/local/share/applications
+/usr/local/share/icons/hicolor/scalable/apps'
+found=$(destinations -DBORVANE_APPLICATIONS_DIR=/usr/local/share/applications -DBORVANE_ICONS_DIR=/usr/local/share/icons)
+[ "$found" = "$expected" ] || fail "the folder options give: $found"
+
+[ "$failures" -eq 0 ] && echo "install layout: ok"
+exit "$failures"
