@@ -41,6 +41,11 @@ public:
     // shown before is deleted when the view owned it. Swap in a document that was
     // filled while detached: filling a shown one is many times slower.
     void replaceDocument(QTextDocument* document);
+    // Shows `document` in `view` with the caret's width kept, and deletes the document
+    // shown before when its parent is the view. QTextEdit frees only the documents its
+    // own editor made, so any other document a view owns must go here or it lives
+    // until the view does.
+    static void swapDocument(QTextEdit& view, QTextDocument* document);
 
     // The text finder actions of the menu items: 1 shows the find bar, 2 finds the
     // next match, 3 the previous one (FindBar::Action). Nothing unless the view uses

@@ -1,0 +1,97 @@
+#include "DocumentSessionFixtures.h"
+
+#include "shell/ReaderTextView.h"
+#include "shell/ReaderWindow.h"
+
+#include <QPointer>
+#include <QTextDocument>
+
+using namespace BorvaneMarkdown;
+using namespace BorvaneMarkdown::ShellFixtures;
+
+namespace {
+
+// What a shell holds: the objects in its window, the documents among them and the
+// widgets of the whole program.
+struct Footprint {
+    qsizetype objects = 0;
+    qsizetype documents = 0;
+    qsizetype widgets = 0;
+
+    bool operator==(const Footprint&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& stream, const Footprint& footprint)
+{
+    return stream << footprint.objects << " objects, " << footprint.documents << " documents, " << footprint.widgets
+                  << " widgets";
+}
+
+Footprint footprintOf(const AppDelegate& delegate)
+{
+    // Widgets a view lets go of are deleted by the event loop, which does not run here.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return {delegate.window()->findChildren<QObject*>().size(),
+        delegate.window()->findChildren<QTextDocument*>().size(), QApplication::allWidgets().size()};
+}
+
+const QByteArray headedText = "# One\n\nText.\n\n## Two\n\n- item\n\n### Three\n\nMore text.\n";
+
+} // namespace
+
+TEST(RenderFootprint, RendersAndLiveUpdatesLeaveNothingBehind)
+{
+    auto delegate = launched({writeDocument(QStringLiteral("footprint.md"), headedText)});
+    settle();
+    ASSERT_EQ(delegate->sessions().size(), 1u);
+    delegate->render();
+    settle();
+    const Footprint before = footprintOf(*delegate);
+    for (int round = 0; round < 10; ++round) {
+        delegate->render();
+        settle();
+    }
+    EXPECT_EQ(footprintOf(*delegate), before) << "after ten renders";
+
+    delegate->setMode(ReaderMode::source);
+    settle();
+    const Footprint typing = footprintOf(*delegate);
+    for (int round = 0; round < 10; ++round) {
+        DocumentSessionFixtures::caretToEnd(*delegate);
+        DocumentSessionFixtures::type(*delegate, QStringLiteral("x"));
+        delegate->liveUpdateFired();
+        settle();
+    }
+    EXPECT_EQ(footprintOf(*delegate), typing) << "after ten live updates";
+}
+
+TEST(RenderFootprint, AClosedTabTakesItsSourceDocumentWithIt)
+{
+    const QString first = writeDocument(QStringLiteral("kept.md"), headedText);
+    const QString second = writeDocument(QStringLiteral("closed.md"), headedText);
+    auto delegate = launched({first});
+    settle();
+    const Footprint before = footprintOf(*delegate);
+    for (int round = 0; round < 5; ++round) {
+        ASSERT_TRUE(delegate->openDocument(QUrl::fromLocalFile(second)));
+        settle();
+        const QPointer<QTextDocument> source = delegate->selectedSession()->source.document();
+        ASSERT_FALSE(source.isNull());
+        delegate->closeCurrentTab();
+        settle();
+        EXPECT_TRUE(source.isNull()) << "round " << round;
+    }
+    EXPECT_EQ(footprintOf(*delegate), before) << "after five tabs opened and closed";
+
+    // The last tab closed leaves the empty state, and the next document replaces it.
+    delegate->closeCurrentTab();
+    settle();
+    const Footprint empty = footprintOf(*delegate);
+    for (int round = 0; round < 5; ++round) {
+        ASSERT_TRUE(delegate->openDocument(QUrl::fromLocalFile(first)));
+        settle();
+        delegate->closeCurrentTab();
+        settle();
+    }
+    EXPECT_EQ(footprintOf(*delegate), empty) << "after five rounds from the empty state";
+}
