@@ -149,6 +149,26 @@ void opening(benchmark::State& state, const QString& markdown, const char* label
     state.SetBytesProcessed(state.iterations() * markdown.toUtf8().size());
 }
 
+// One render of the preview in a window showing it: the styled text, the document
+// made from it, the swap and the layout; what opening a document is measured against.
+void previewRender(benchmark::State& state, const QString& markdown, const char* label)
+{
+    const std::unique_ptr<AppDelegate> delegate = shellTyping(markdown, label);
+    if (!delegate) {
+        state.SkipWithError("the document did not open");
+        return;
+    }
+    delegate->setMode(ReaderMode::preview);
+    drainEvents();
+    for (auto _ : state) {
+        delegate->renderPreview(true);
+        state.PauseTiming();
+        drainEvents();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * markdown.toUtf8().size());
+}
+
 // What each render of the selected document leaves in memory: the resident size's
 // growth over the renders, per render.
 void renderMemory(benchmark::State& state, const QString& markdown, const char* label)
@@ -231,6 +251,12 @@ void registerAll()
     for (const auto& [label, markdown] : openings) {
         benchmark::RegisterBenchmark(("Session/Open/" + std::string(label)).c_str(),
             [markdown = markdown, label = label](benchmark::State& state) { opening(state, markdown, label); })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1)
+            ->Repetitions(3)
+            ->ReportAggregatesOnly(true);
+        benchmark::RegisterBenchmark(("Session/RenderPreview/" + std::string(label)).c_str(),
+            [markdown = markdown, label = label](benchmark::State& state) { previewRender(state, markdown, label); })
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1)
             ->Repetitions(3)

@@ -195,6 +195,24 @@ TEST(ReaderTextViewTest, FreesEachDocumentItOwnedWhenTheNextReplacesIt)
     delete kept;
 }
 
+TEST(ReaderTextViewTest, ACaretMovedByASwapIsKnownAsSuch)
+{
+    ReaderTextView view;
+    std::vector<bool> swapping;
+    QObject::connect(
+        &view, &QTextEdit::cursorPositionChanged, &view, [&] { swapping.push_back(view.isSwappingDocument()); });
+    auto* document = new QTextDocument;
+    document->setPlainText(QStringLiteral("text"));
+    view.replaceDocument(document);
+    ASSERT_FALSE(swapping.empty());
+    EXPECT_EQ(swapping, std::vector<bool>(swapping.size(), true));
+    EXPECT_FALSE(view.isSwappingDocument());
+
+    swapping.clear();
+    view.moveCursor(QTextCursor::End);
+    EXPECT_EQ(swapping, std::vector<bool>{false});
+}
+
 TEST(ReaderTextViewTest, FindsMatchesThroughItsFindBar)
 {
     ReaderTextView view;

@@ -2,9 +2,12 @@
 
 #include "shell/ReaderTextView.h"
 #include "shell/ReaderWindow.h"
+#include "views/StatusBarView.h"
 
 #include <QPointer>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 
 using namespace BorvaneMarkdown;
 using namespace BorvaneMarkdown::ShellFixtures;
@@ -94,4 +97,27 @@ TEST(RenderFootprint, AClosedTabTakesItsSourceDocumentWithIt)
         settle();
     }
     EXPECT_EQ(footprintOf(*delegate), empty) << "after five rounds from the empty state";
+}
+
+TEST(RenderFootprint, ARenderLaysThePreviewOutOnlyAtItsWidth)
+{
+    QByteArray longText;
+    for (int paragraph = 0; paragraph < 2000; ++paragraph)
+        longText += "Paragraph " + QByteArray::number(paragraph) + " with a few words in it.\n\n";
+    auto delegate = launched({writeDocument(QStringLiteral("long.md"), longText)});
+    settle();
+    delegate->setMode(ReaderMode::preview);
+    settle();
+    // Whether the whole preview had been laid out when the swap moved its caret: the
+    // view gives a new document its width only after that.
+    std::vector<bool> laidOutAtTheSwap;
+    QTextEdit* preview = delegate->textView();
+    QObject::connect(preview, &QTextEdit::cursorPositionChanged, preview,
+        [&] { laidOutAtTheSwap.push_back(preview->document()->lastBlock().layout()->lineCount() > 0); });
+    delegate->render();
+    ASSERT_FALSE(laidOutAtTheSwap.empty());
+    EXPECT_FALSE(laidOutAtTheSwap.front()) << "the preview was laid out before it had the view's width";
+    // The status bar still shows the position in the new text.
+    settle();
+    EXPECT_EQ(delegate->statusBar()->positionLabel()->text(), StatusBarView::positionText(1, 4001, 0));
 }

@@ -134,7 +134,12 @@ void AppDelegate::wireCallbacks()
     });
     connect(m_sourceTextView, &QTextEdit::textChanged, this, [this] { recordSourceEdit(); });
     for (ReaderTextView* view : {m_textView, m_sourceTextView}) {
-        connect(view, &QTextEdit::cursorPositionChanged, this, [this] { updateStatusPosition(); });
+        // A document swap is followed by its own update of the position, once the new
+        // text has the view's width.
+        connect(view, &QTextEdit::cursorPositionChanged, this, [this, view] {
+            if (!view->isSwappingDocument())
+                updateStatusPosition();
+        });
         connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
             updateStatusPosition();
             updateMinimapViewport();

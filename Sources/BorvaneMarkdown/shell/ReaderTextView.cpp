@@ -57,7 +57,12 @@ void ReaderTextView::swapDocument(QTextEdit& view, QTextDocument* document)
     const QPointer<QTextDocument> previous = view.document();
     // The caret's width is kept by the document's layout, so it goes with the old one.
     const int caretWidth = view.cursorWidth();
+    auto* reader = dynamic_cast<ReaderTextView*>(&view);
+    if (reader)
+        reader->m_swappingDocument = true;
     view.setDocument(document);
+    if (reader)
+        reader->m_swappingDocument = false;
     view.setCursorWidth(caretWidth);
     if (previous && previous != document && previous->parent() == &view)
         delete previous;
