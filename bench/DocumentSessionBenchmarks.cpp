@@ -246,8 +246,9 @@ void registerAll()
         }
     }
 
-    const std::pair<const char*, QString> openings[] = {{"1MB", BenchmarkInputs::largeMarkdown(1 << 20)},
-        {"10MB", BenchmarkInputs::largeMarkdown(10 << 20)}, {"10000headings", headingsOnly(10000)}};
+    const std::pair<const char*, QString> openings[]
+        = {{"1MB", BenchmarkInputs::largeMarkdown(1 << 20)}, {"10MB", BenchmarkInputs::largeMarkdown(10 << 20)},
+            {"10000headings", headingsOnly(10000)}, {"20000headings", headingsOnly(20000)}};
     for (const auto& [label, markdown] : openings) {
         benchmark::RegisterBenchmark(("Session/Open/" + std::string(label)).c_str(),
             [markdown = markdown, label = label](benchmark::State& state) { opening(state, markdown, label); })
