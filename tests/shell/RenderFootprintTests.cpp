@@ -1,3 +1,4 @@
+#include "ClosingFixtures.h"
 #include "DocumentSessionFixtures.h"
 
 #include "shell/ReaderTextView.h"
@@ -5,6 +6,7 @@
 #include "views/StatusBarView.h"
 
 #include <QPointer>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -120,4 +122,23 @@ TEST(RenderFootprint, ARenderLaysThePreviewOutOnlyAtItsWidth)
     // The status bar still shows the position in the new text.
     settle();
     EXPECT_EQ(delegate->statusBar()->positionLabel()->text(), StatusBarView::positionText(1, 4001, 0));
+}
+
+TEST(RenderFootprint, ALiveUpdateShowsThePositionInTheNewPreview)
+{
+    QByteArray longText;
+    for (int paragraph = 0; paragraph < 300; ++paragraph)
+        longText += "Paragraph " + QByteArray::number(paragraph) + ".\n\n";
+    auto delegate = launched({writeDocument(QStringLiteral("position.md"), longText)});
+    delegate->window()->resize(1000, 600);
+    delegate->setMode(ReaderMode::preview);
+    settle();
+    QScrollBar* bar = delegate->textView()->verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    // Many lines more: the same offset lies higher up in the longer preview.
+    typeIntoSource(*delegate, QString(QStringLiteral("\nMore.\n")).repeated(300));
+    delegate->liveUpdateFired();
+    const QString shown = delegate->statusBar()->positionLabel()->text();
+    delegate->updateStatusPosition();
+    EXPECT_EQ(shown, delegate->statusBar()->positionLabel()->text());
 }
