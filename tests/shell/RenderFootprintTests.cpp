@@ -3,10 +3,12 @@
 
 #include "shell/ReaderTextView.h"
 #include "shell/ReaderWindow.h"
+#include "views/HeadingSidebar.h"
 #include "views/StatusBarView.h"
 
 #include <QPointer>
 #include <QScrollBar>
+#include <QTableWidget>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -141,4 +143,36 @@ TEST(RenderFootprint, ALiveUpdateShowsThePositionInTheNewPreview)
     const QString shown = delegate->statusBar()->positionLabel()->text();
     delegate->updateStatusPosition();
     EXPECT_EQ(shown, delegate->statusBar()->positionLabel()->text());
+}
+
+TEST(RenderFootprint, ALongOutlineHasCellsOnlyAroundTheRowsInView)
+{
+    QByteArray headings;
+    for (int index = 0; index < 3000; ++index)
+        headings += QByteArray(index % 6 + 1, '#') + " Heading " + QByteArray::number(index) + "\n";
+    auto delegate = launched({writeDocument(QStringLiteral("headings.md"), headings)});
+    delegate->window()->resize(1000, 700);
+    settle();
+    QTableWidget* outline = delegate->outlineView();
+    ASSERT_EQ(outline->rowCount(), 3000);
+    // The cells and their title labels.
+    const auto cellCount = [&] { return outline->viewport()->findChildren<QWidget*>().size(); };
+    EXPECT_NE(outline->cellWidget(0, 0), nullptr);
+    EXPECT_LT(cellCount(), 300);
+
+    // Scrolled to the end, the rows in view have their cells, configured for their headings.
+    outline->verticalScrollBar()->setValue(outline->verticalScrollBar()->maximum());
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    auto* last = dynamic_cast<HeadingSidebarCell*>(outline->cellWidget(2999, 0));
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->titleLabel()->text(), QStringLiteral("Heading 2999"));
+    EXPECT_EQ(last->headingLevel(), 2999 % 6 + 1);
+    EXPECT_EQ(last->objectName(), QStringLiteral("headingCell"));
+    EXPECT_LT(cellCount(), 300);
+    // Every row keeps its measured height, with or without a cell.
+    for (int row : {0, 1500, 2999})
+        EXPECT_EQ(outline->rowHeight(row),
+            static_cast<int>(std::ceil(delegate->heightOfOutlineRow(row)) + AppDelegate::outlineRowSpacing))
+            << row;
 }

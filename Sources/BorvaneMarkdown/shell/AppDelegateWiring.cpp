@@ -126,6 +126,9 @@ void AppDelegate::wireCallbacks()
     // A click on the selected row jumps again; a new selection jumps too.
     connect(m_outlineView, &QTableWidget::cellClicked, this, [this] { outlineClicked(); });
     connect(m_outlineView, &QTableWidget::itemSelectionChanged, this, [this] { outlineClicked(); });
+    // Scrolling or a new height brings other rows into view, which need their cells.
+    connect(m_outlineView->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { updateOutlineCells(false); });
+    connect(m_outlineView->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { updateOutlineCells(false); });
     // The rows' heights depend on the column's width, which the header reports
     // before it holds the new one.
     connect(m_outlineView->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column) {
