@@ -160,8 +160,20 @@ TEST(RenderFootprint, ALongOutlineHasCellsOnlyAroundTheRowsInView)
     EXPECT_NE(outline->cellWidget(0, 0), nullptr);
     EXPECT_LT(cellCount(), 300);
 
-    // Scrolled to the end, the rows in view have their cells, configured for their headings.
-    outline->verticalScrollBar()->setValue(outline->verticalScrollBar()->maximum());
+    // Scrolled to the middle and to the end, the rows in view have their cells,
+    // configured for their headings, and the cells of the rows left behind go.
+    QScrollBar* bar = outline->verticalScrollBar();
+    bar->setValue(bar->maximum() / 2);
+    settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const int middle = outline->rowAt(outline->viewport()->height() / 2);
+    ASSERT_GT(middle, 100);
+    auto* shown = dynamic_cast<HeadingSidebarCell*>(outline->cellWidget(middle, 0));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->titleLabel()->text(), QStringLiteral("Heading %1").arg(middle));
+    EXPECT_EQ(outline->cellWidget(0, 0), nullptr);
+    EXPECT_LT(cellCount(), 300);
+    bar->setValue(bar->maximum());
     settle();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     auto* last = dynamic_cast<HeadingSidebarCell*>(outline->cellWidget(2999, 0));
