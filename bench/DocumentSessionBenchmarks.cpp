@@ -4,11 +4,13 @@
 #include "DocumentSessionBenchmarks.h"
 
 #include "BenchmarkInputs.h"
+#include "PeakMemory.h"
 #include "RenderBenchmarks.h"
 
 #include "shell/AppDelegate.h"
 #include "shell/ReaderTextView.h"
 #include "shell/ReaderWindow.h"
+#include "views/HeadingSidebar.h"
 
 #include <QApplication>
 #include <QDir>
@@ -34,15 +36,24 @@ QTemporaryDir& scratch()
     return folder;
 }
 
+// `markdown` as the file `name` in the scratch folder; its path, empty when it could
+// not be written.
+QString scratchFile(const QString& markdown, const QString& name)
+{
+    const QString path = QDir(scratch().path()).filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(markdown.toUtf8()) < 0)
+        return QString();
+    return path;
+}
+
 // A launched shell showing `markdown` in the source view, caret at the end, in a
 // window of an ordinary size; null when the document could not be opened.
 std::unique_ptr<AppDelegate> shellTyping(const QString& markdown, const char* label)
 {
-    const QString path = QDir(scratch().path()).filePath(QStringLiteral("typing-%1.md").arg(QLatin1String(label)));
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(markdown.toUtf8()) < 0)
+    const QString path = scratchFile(markdown, QStringLiteral("typing-%1.md").arg(QLatin1String(label)));
+    if (path.isEmpty())
         return nullptr;
-    file.close();
     auto delegate = std::make_unique<AppDelegate>(QStringList{QStringLiteral("BorvaneMarkdown"), path});
     delegate->applicationDidFinishLaunching();
     if (delegate->sessions().size() != 1 || delegate->sessions().front().title != QFileInfo(path).fileName())
@@ -108,6 +119,113 @@ void liveUpdate(benchmark::State& state, const QString& markdown, const char* la
     state.SetLabel(BenchmarkInputs::largeMarkdownOrigin().toStdString());
 }
 
+// Lets everything the shell deferred run, the deletions included.
+void drainEvents()
+{
+    QApplication::processEvents();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A document opened in a tab of a running window until the window answers again:
+// the file read, the render, the outline, the scroll map and the minimap. The tab is
+// closed again between iterations, untimed.
+void opening(benchmark::State& state, const QString& markdown, const char* label)
+{
+    const QString path = scratchFile(markdown, QStringLiteral("open-%1.md").arg(QLatin1String(label)));
+    auto delegate = std::make_unique<AppDelegate>(QStringList{QStringLiteral("BorvaneMarkdown")});
+    delegate->applicationDidFinishLaunching();
+    delegate->window()->resize(1200, 800);
+    drainEvents();
+    for (auto _ : state) {
+        if (!delegate->openDocument(QUrl::fromLocalFile(path))) {
+            state.SkipWithError("the document did not open");
+            return;
+        }
+        drainEvents();
+        state.PauseTiming();
+        delegate->closeCurrentTab();
+        drainEvents();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * markdown.toUtf8().size());
+}
+
+// One render of the preview in a window showing it: the styled text, the document
+// made from it, the swap and the layout; what opening a document is measured against.
+void previewRender(benchmark::State& state, const QString& markdown, const char* label)
+{
+    const std::unique_ptr<AppDelegate> delegate = shellTyping(markdown, label);
+    if (!delegate) {
+        state.SkipWithError("the document did not open");
+        return;
+    }
+    delegate->setMode(ReaderMode::preview);
+    drainEvents();
+    for (auto _ : state) {
+        delegate->renderPreview(true);
+        state.PauseTiming();
+        drainEvents();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * markdown.toUtf8().size());
+}
+
+// What each render of the selected document leaves in memory: the resident size's
+// growth over the renders, per render.
+void renderMemory(benchmark::State& state, const QString& markdown, const char* label)
+{
+    const std::unique_ptr<AppDelegate> delegate = shellTyping(markdown, label);
+    if (!delegate) {
+        state.SkipWithError("the document did not open");
+        return;
+    }
+    delegate->setMode(ReaderMode::preview);
+    // The first renders settle the caches of fonts and formats.
+    for (int round = 0; round < 3; ++round) {
+        delegate->render();
+        drainEvents();
+    }
+    const double before = PeakMemory::residentBytes();
+    for (auto _ : state) {
+        delegate->render();
+        drainEvents();
+    }
+    const double growth = PeakMemory::residentBytes() - before;
+    state.counters["bytes_per_render"] = growth / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
+}
+
+// `count` headings of every level, each followed by nothing else.
+QString headingsOnly(int count)
+{
+    QString markdown;
+    for (int index = 0; index < count; ++index)
+        markdown += QString(index % 6 + 1, u'#') + QStringLiteral(" Heading %1\n").arg(index);
+    return markdown;
+}
+
+// The outline's row heights as a render asks for them: right after the outline made
+// its cells, whose first polish is still waiting in the event queue.
+void outlineRowHeights(benchmark::State& state, int count)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto cells = std::make_unique<QWidget>();
+        for (int row = 0; row < count; ++row)
+            new HeadingSidebarCell(cells.get());
+        state.ResumeTiming();
+        double total = 0;
+        for (int row = 0; row < count; ++row)
+            total += HeadingSidebarLayout::rowHeight(QStringLiteral("Heading %1").arg(row), row % 6 + 1, 220);
+        benchmark::DoNotOptimize(total);
+        state.PauseTiming();
+        cells.reset();
+        drainEvents();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
 } // namespace
 
 void registerAll()
@@ -129,6 +247,35 @@ void registerAll()
                 ->ReportAggregatesOnly(true);
         }
     }
+
+    const std::pair<const char*, QString> openings[]
+        = {{"1MB", BenchmarkInputs::largeMarkdown(1 << 20)}, {"10MB", BenchmarkInputs::largeMarkdown(10 << 20)},
+            {"10000headings", headingsOnly(10000)}, {"20000headings", headingsOnly(20000)}};
+    for (const auto& [label, markdown] : openings) {
+        benchmark::RegisterBenchmark(("Session/Open/" + std::string(label)).c_str(),
+            [markdown = markdown, label = label](benchmark::State& state) { opening(state, markdown, label); })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1)
+            ->Repetitions(3)
+            ->ReportAggregatesOnly(true);
+        benchmark::RegisterBenchmark(("Session/RenderPreview/" + std::string(label)).c_str(),
+            [markdown = markdown, label = label](benchmark::State& state) { previewRender(state, markdown, label); })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(1)
+            ->Repetitions(3)
+            ->ReportAggregatesOnly(true);
+    }
+    const QString memoryInput = BenchmarkInputs::largeMarkdown(75 * 1024);
+    benchmark::RegisterBenchmark("Session/RenderMemory/75KB",
+        [memoryInput](benchmark::State& state) { renderMemory(state, memoryInput, "memory"); })
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(50);
+    benchmark::RegisterBenchmark(
+        "Outline/RowHeights/10000", [](benchmark::State& state) { outlineRowHeights(state, 10000); })
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1)
+        ->Repetitions(3)
+        ->ReportAggregatesOnly(true);
 }
 
 } // namespace BorvaneMarkdown::DocumentSessionBenchmarks

@@ -41,4 +41,10 @@ double peakBytes(const std::function<void()>& work)
     return peak > before ? peak - before : 0;
 }
 
+double residentBytes()
+{
+    malloc_trim(0);
+    return statusBytes("VmRSS:");
+}
+
 } // namespace BorvaneMarkdown::PeakMemory

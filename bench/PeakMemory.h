@@ -10,4 +10,8 @@ namespace BorvaneMarkdown::PeakMemory {
 // read after. 0 when the kernel does not offer the counters.
 double peakBytes(const std::function<void()>& work);
 
+// The process's resident size now, in bytes, after free heap pages are handed back;
+// 0 when the kernel does not offer the counter.
+double residentBytes();
+
 } // namespace BorvaneMarkdown::PeakMemory

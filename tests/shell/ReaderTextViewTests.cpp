@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPointer>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QUrl>
@@ -166,6 +167,50 @@ TEST(ReaderTextViewTest, KeepsItsInsetOnEveryDocumentItShows)
     // The margins are no edit.
     EXPECT_FALSE(document->isModified());
     EXPECT_FALSE(document->isUndoAvailable());
+}
+
+TEST(ReaderTextViewTest, FreesEachDocumentItOwnedWhenTheNextReplacesIt)
+{
+    ReaderTextView view;
+    auto* kept = new QTextDocument;
+    QPointer<QTextDocument> previous;
+    for (int round = 0; round < 20; ++round) {
+        auto* document = new QTextDocument;
+        document->setPlainText(QStringLiteral("render %1").arg(round));
+        view.replaceDocument(document);
+        EXPECT_TRUE(previous.isNull()) << "the document of the render before " << round << " still exists";
+        previous = document;
+    }
+    // The view holds the document it shows, besides what its own editor keeps.
+    const qsizetype owned = view.findChildren<QTextDocument*>().size();
+    view.replaceDocument(new QTextDocument);
+    EXPECT_EQ(view.findChildren<QTextDocument*>().size(), owned);
+
+    // A document shown through the plain swap belongs to its own owner and stays.
+    const QPointer<QTextDocument> stays(kept);
+    view.setDocument(kept);
+    view.replaceDocument(new QTextDocument);
+    ASSERT_FALSE(stays.isNull());
+    EXPECT_EQ(kept->parent(), nullptr);
+    delete kept;
+}
+
+TEST(ReaderTextViewTest, ACaretMovedByASwapIsKnownAsSuch)
+{
+    ReaderTextView view;
+    std::vector<bool> swapping;
+    QObject::connect(
+        &view, &QTextEdit::cursorPositionChanged, &view, [&] { swapping.push_back(view.isSwappingDocument()); });
+    auto* document = new QTextDocument;
+    document->setPlainText(QStringLiteral("text"));
+    view.replaceDocument(document);
+    ASSERT_FALSE(swapping.empty());
+    EXPECT_EQ(swapping, std::vector<bool>(swapping.size(), true));
+    EXPECT_FALSE(view.isSwappingDocument());
+
+    swapping.clear();
+    view.moveCursor(QTextCursor::End);
+    EXPECT_EQ(swapping, std::vector<bool>{false});
 }
 
 TEST(ReaderTextViewTest, FindsMatchesThroughItsFindBar)

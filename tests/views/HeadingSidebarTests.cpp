@@ -87,6 +87,78 @@ TEST(HeadingSidebarLayout, RowHeightsMeasureTheTitleAtTheCellsWidth)
     EXPECT_EQ(HeadingSidebarLayout::rowHeight(longHeading, 1, 2000), 30.0);
 }
 
+// The row height as it was first measured: a fresh title label per row, given the
+// row's title and asked for its size at the cell's width.
+double rowHeightThroughALabel(const QString& title, int level, double columnWidth)
+{
+    const double width = std::max(columnWidth - HeadingSidebarLayout::titleIndent(level) - 10, 24.0);
+    return std::max(std::ceil(measured(title, level, width)) + 12, 30.0);
+}
+
+TEST(HeadingSidebarLayout, RowHeightsAreTheOnesATitleLabelMeasures)
+{
+    const struct {
+        const char* name;
+        QString title;
+    } titles[] = {
+        {"short", shortHeading},
+        {"empty", QString()},
+        {"long, wrapping", longHeading},
+        {"one word longer than any line", QString(90, u'w')},
+        {"emoji", QStringLiteral("\U0001F680 Launch \U0001F468\u200D\U0001F469\u200D\U0001F467 family \u2764\uFE0F")},
+        {"right to left",
+            QStringLiteral("\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD \u0645\u0631\u062D\u0628\u0627 "
+                           "\u0628\u0627\u0644\u0639\u0627\u0644\u0645 and some words")},
+        {"mixed scripts",
+            QStringLiteral("\u65E5\u672C\u8A9E\u306E\u898B\u51FA\u3057 \u0420\u0443\u0441\u0441\u043A\u0438\u0439 "
+                           "\u0395\u03BB\u03BB\u03B7\u03BD\u03B9\u03BA\u03AC")},
+        {"spaces only", QStringLiteral("     ")},
+    };
+    for (const auto& entry : titles) {
+        for (int level = 0; level <= 7; ++level) {
+            for (double column : {60.0, 100.0, 140.0, 220.0, 340.0, 600.0}) {
+                EXPECT_EQ(HeadingSidebarLayout::rowHeight(entry.title, level, column),
+                    rowHeightThroughALabel(entry.title, level, column))
+                    << entry.name << ", level " << level << ", column " << column;
+            }
+        }
+    }
+}
+
+// Counts the widgets made while it lives, whatever their parent.
+class WidgetCreationCounter : public QObject {
+public:
+    WidgetCreationCounter() { QCoreApplication::instance()->installEventFilter(this); }
+    ~WidgetCreationCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
+    int count() const { return m_count; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // Every widget is sent this event as it is made.
+        if (event->type() == QEvent::Create && watched->isWidgetType())
+            ++m_count;
+        return false;
+    }
+
+private:
+    int m_count = 0;
+};
+
+TEST(HeadingSidebarLayout, MeasuringRowsMakesNoWidgets)
+{
+    {
+        // The counter itself sees widgets being made.
+        WidgetCreationCounter counter;
+        const std::unique_ptr<HeadingTitleLabel> label(HeadingSidebarLayout::makeTitleLabel());
+        ASSERT_EQ(counter.count(), 1);
+    }
+    WidgetCreationCounter counter;
+    for (int row = 0; row < 50; ++row)
+        HeadingSidebarLayout::rowHeight(longHeading, row % 6 + 1, 220);
+    EXPECT_EQ(counter.count(), 0);
+}
+
 TEST(HeadingSidebarLayout, OutOfRangeLevelsIndentLikeTheNearestLevel)
 {
     for (double column : {140.0, 220.0}) {

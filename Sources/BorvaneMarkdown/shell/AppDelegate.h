@@ -589,6 +589,10 @@ private:
     void scheduleLiveUpdate();
     void restyleSource();
     void reloadOutline();
+    // Gives the outline rows in view, and a margin around them, their cells and takes
+    // the cells of the other rows away; `reconfigure` fills the kept cells again too
+    // (after a render, when a row may hold another heading).
+    void updateOutlineCells(bool reconfigure);
     // Scrolls the view to `y` (document coordinates), clamped to its scroll range; the
     // horizontal offset goes back to 0.
     static void setScrollOffset(double y, QTextEdit* view);

@@ -151,6 +151,8 @@ void AppDelegate::updateSidebarLayout(bool forceHeightUpdate)
     // Titles wrap, so a row's height follows the column's width.
     updateOutlineRowHeights(m_outlineView->rowCount());
     m_outlineView->doItemsLayout();
+    // The rows in view are known once they have their heights.
+    updateOutlineCells(false);
     m_updatingSidebarLayout = false;
 }
 

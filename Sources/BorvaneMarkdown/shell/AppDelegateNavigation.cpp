@@ -29,6 +29,9 @@ namespace {
 
 // The height of an outline row that shows no heading.
 constexpr double plainOutlineRowHeight = 30;
+// Rows above and below the ones in view that keep their cells, so a short scroll
+// finds its rows' cells made.
+constexpr int outlineCellMargin = 40;
 
 } // namespace
 
@@ -145,8 +148,7 @@ double AppDelegate::heightOfOutlineRow(int row) const
     if (row < 0 || row >= static_cast<int>(m_headings.size()))
         return plainOutlineRowHeight;
     const Heading& heading = m_headings[static_cast<std::size_t>(row)];
-    const double columnWidth
-        = m_outlineView->columnCount() > 0 ? m_outlineView->columnWidth(0) : m_sidebarContentWidth;
+    const double columnWidth = m_outlineView->columnCount() > 0 ? m_outlineView->columnWidth(0) : m_sidebarContentWidth;
     return HeadingSidebarLayout::rowHeight(heading.title, heading.level, columnWidth);
 }
 
@@ -161,19 +163,42 @@ void AppDelegate::reloadOutline()
 {
     // Filling the table is not the user's selection: it jumps nowhere.
     const QSignalBlocker quiet(m_outlineView);
-    const int count = static_cast<int>(m_headings.size());
-    m_outlineView->setRowCount(count);
+    m_outlineView->setRowCount(static_cast<int>(m_headings.size()));
+    updateOutlineCells(true);
+    // The row heights follow in updateSidebarLayout(), which every reload is followed by.
+}
+
+void AppDelegate::updateOutlineCells(bool reconfigure)
+{
+    const int count = std::min(m_outlineView->rowCount(), static_cast<int>(m_headings.size()));
+    if (count == 0)
+        return;
+    // Only the rows in view and a margin around them have cells, as a table makes
+    // views only for the rows it shows: a widget per heading made every placing of
+    // the cells quadratic in the outline's length (each widget is clipped against
+    // all of its later siblings).
+    const int viewportHeight = std::max(m_outlineView->viewport()->height(), 1);
+    const int top = m_outlineView->rowAt(0);
+    const int bottom = m_outlineView->rowAt(viewportHeight - 1);
+    const int first = std::max((top < 0 ? 0 : top) - outlineCellMargin, 0);
+    const int last = std::min((bottom < 0 ? count - 1 : bottom) + outlineCellMargin, count - 1);
     for (int row = 0; row < count; ++row) {
-        const Heading& heading = m_headings[static_cast<std::size_t>(row)];
         auto* cell = dynamic_cast<HeadingSidebarCell*>(m_outlineView->cellWidget(row, 0));
+        if (row < first || row > last) {
+            if (cell)
+                m_outlineView->removeCellWidget(row, 0);
+            continue;
+        }
+        if (cell && !reconfigure)
+            continue;
         if (!cell) {
             cell = new HeadingSidebarCell;
             m_outlineView->setCellWidget(row, 0, cell);
         }
+        const Heading& heading = m_headings[static_cast<std::size_t>(row)];
         cell->setObjectName(HeadingSidebarLayout::cellIdentifier);
         cell->configure(heading.title, heading.level, m_palette);
     }
-    // The row heights follow in updateSidebarLayout(), which every reload is followed by.
 }
 
 void AppDelegate::outlineClicked()

@@ -122,6 +122,9 @@ void AppDelegate::wireCallbacks()
     // A click on the selected row jumps again; a new selection jumps too.
     connect(m_outlineView, &QTableWidget::cellClicked, this, [this] { outlineClicked(); });
     connect(m_outlineView, &QTableWidget::itemSelectionChanged, this, [this] { outlineClicked(); });
+    // Scrolling or a new height brings other rows into view, which need their cells.
+    connect(m_outlineView->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { updateOutlineCells(false); });
+    connect(m_outlineView->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { updateOutlineCells(false); });
     // The rows' heights depend on the column's width, which the header reports
     // before it holds the new one.
     connect(m_outlineView->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column) {
@@ -130,7 +133,12 @@ void AppDelegate::wireCallbacks()
     });
     connect(m_sourceTextView, &QTextEdit::textChanged, this, [this] { recordSourceEdit(); });
     for (ReaderTextView* view : {m_textView, m_sourceTextView}) {
-        connect(view, &QTextEdit::cursorPositionChanged, this, [this] { updateStatusPosition(); });
+        // A document swap is followed by its own update of the position, once the new
+        // text has the view's width.
+        connect(view, &QTextEdit::cursorPositionChanged, this, [this, view] {
+            if (!view->isSwappingDocument())
+                updateStatusPosition();
+        });
         connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
             updateStatusPosition();
             updateMinimapViewport();

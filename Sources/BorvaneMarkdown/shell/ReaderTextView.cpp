@@ -6,6 +6,7 @@
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPointer>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QUrl>
@@ -46,13 +47,25 @@ void ReaderTextView::setTextContainerInset(QSizeF inset)
 void ReaderTextView::replaceDocument(QTextDocument* document)
 {
     applyInset(*document, m_inset);
-    // A document whose parent is the view is deleted by the view when the next one
-    // replaces it.
     document->setParent(this);
+    swapDocument(*this, document);
+}
+
+void ReaderTextView::swapDocument(QTextEdit& view, QTextDocument* document)
+{
+    // Guarded: the swap itself deletes a document the view's editor made.
+    const QPointer<QTextDocument> previous = view.document();
     // The caret's width is kept by the document's layout, so it goes with the old one.
-    const int caretWidth = cursorWidth();
-    setDocument(document);
-    setCursorWidth(caretWidth);
+    const int caretWidth = view.cursorWidth();
+    auto* reader = dynamic_cast<ReaderTextView*>(&view);
+    if (reader)
+        reader->m_swappingDocument = true;
+    view.setDocument(document);
+    if (reader)
+        reader->m_swappingDocument = false;
+    view.setCursorWidth(caretWidth);
+    if (previous && previous != document && previous->parent() == &view)
+        delete previous;
 }
 
 void ReaderTextView::applyInset(QTextDocument& document, QSizeF inset)

@@ -43,6 +43,16 @@ public:
     // shown before is deleted when the view owned it. Swap in a document that was
     // filled while detached: filling a shown one is many times slower.
     void replaceDocument(QTextDocument* document);
+    // Shows `document` in `view` with the caret's width kept, and deletes the document
+    // shown before when its parent is the view. QTextEdit frees only the documents its
+    // own editor made, so any other document a view owns must go here or it lives
+    // until the view does.
+    static void swapDocument(QTextEdit& view, QTextDocument* document);
+    // Whether a document is being swapped in now. The swap moves the caret before the
+    // view gives the new document its width, so whoever measures the text on a caret
+    // move would lay all of it out at a width it is not shown at; such a listener
+    // waits for the end of the swap.
+    bool isSwappingDocument() const { return m_swappingDocument; }
 
     // The text finder actions of the menu items: 1 shows the find bar, 2 finds the
     // next match, 3 the previous one (FindBar::Action). Nothing unless the view uses
@@ -72,6 +82,7 @@ private:
     void placeFindBar();
 
     bool m_pendingG = false;
+    bool m_swappingDocument = false;
     bool m_usesFindBar = false;
     QSizeF m_inset;
     FindBar* m_findBar = nullptr; // child of this view

@@ -54,7 +54,7 @@ void SourceDocument::release()
         // Silently: the view's owner is in the middle of dropping this document and
         // must not hear of an edit while it does.
         const QSignalBlocker blocker(m_shownIn.data());
-        m_shownIn->setDocument(new QTextDocument(m_shownIn.data()));
+        ReaderTextView::swapDocument(*m_shownIn, new QTextDocument(m_shownIn.data()));
     }
     m_caret = QTextCursor();
     m_document.reset();
@@ -100,10 +100,8 @@ void SourceDocument::showIn(QTextEdit& view)
 {
     if (!m_document || isShownIn(view))
         return;
-    // The caret's width is kept by the document's layout, so it is carried over.
-    const int caretWidth = view.cursorWidth();
-    view.setDocument(m_document.get());
-    view.setCursorWidth(caretWidth);
+    // An empty document the view was given in between is freed here.
+    ReaderTextView::swapDocument(view, m_document.get());
     if (!m_caret.isNull())
         view.setTextCursor(m_caret);
     m_shownIn = &view;

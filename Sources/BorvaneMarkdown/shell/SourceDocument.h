@@ -51,7 +51,8 @@ public:
 
     // Swaps the document into `view` with the caret it had when it was last shown
     // (the start at first). Nothing when the view shows it already. Whatever the view
-    // showed before stays with its owner: call rememberCaret() on that holder first.
+    // showed before stays with its owner (a document the view owns is deleted): call
+    // rememberCaret() on that holder first.
     // The swap reports a text change, as every document swap does.
     void showIn(QTextEdit& view);
     // Keeps the caret and selection of `view`, when it shows this document, for the

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 namespace BorvaneMarkdown {
 
@@ -53,10 +52,11 @@ double titleIndent(int level)
 
 double rowHeight(const QString& title, int level, double columnWidth)
 {
-    const std::unique_ptr<HeadingTitleLabel> label(makeTitleLabel());
-    label->setAttributedText(attributedTitle(title, level));
+    // Measured as the cell's label lays its text out, without making a label: the
+    // outline asks once per heading, and a widget made and destroyed per row made
+    // the outline quadratic in its rows.
     const double width = std::max(columnWidth - titleIndent(level) - trailingInset, minimumMeasuringWidth);
-    const double measured = label->sizeForWidth(width).height();
+    const double measured = HeadingTitleLabel::sizeOfText(attributedTitle(title, level), width).height();
     return std::max(std::ceil(measured) + 2 * verticalInset, minimumRowHeight);
 }
 

@@ -13,13 +13,13 @@ namespace BorvaneMarkdown {
 // One row of the heading outline: a heading's title indented by its level (limited
 // to 1...6: 10 + 12 x (level - 1) points), 10 points short of the trailing edge and
 // 6 points inside the top and bottom, wrapped over as many lines as it needs. The
-// row height and the cell lay the title out with the same label, font and width.
+// row height and the cell lay the title out with the same layout, font and width.
 namespace HeadingSidebarLayout {
 
 // The reuse identifier of outline cells.
 inline const QString cellIdentifier = QStringLiteral("headingCell");
 
-// A new, empty wrapping title label.
+// A new, empty wrapping title label, for the cell.
 HeadingTitleLabel* makeTitleLabel(QWidget* parent = nullptr);
 // The title in the system font at 12 points (medium below level 3, regular from
 // level 3 on; levels are not limited for this), 2 points between lines, no colour.
@@ -29,7 +29,8 @@ int clampedLevel(int level);
 // Where the title starts from the row's leading edge: 10 + 12 x (level - 1).
 double titleIndent(int level);
 // The height of a row of that column width: the title measured at the width the cell
-// gives it (at least 24 points), rounded up, plus 12; at least 30. Measures afresh.
+// gives it (at least 24 points), rounded up, plus 12; at least 30. Measures afresh,
+// the way the cell's label lays the title out, without making a widget.
 double rowHeight(const QString& title, int level, double columnWidth);
 
 } // namespace HeadingSidebarLayout

@@ -81,8 +81,13 @@ void HeadingTitleLabel::setTextColor(const QColor& color)
 
 QSizeF HeadingTitleLabel::sizeForWidth(double width) const
 {
+    return sizeOfText(m_text, width);
+}
+
+QSizeF HeadingTitleLabel::sizeOfText(const AttributedString& text, double width)
+{
     QTextLayout layout;
-    return layOut(layout, m_text, width);
+    return layOut(layout, text, width);
 }
 
 int HeadingTitleLabel::heightForWidth(int width) const

@@ -30,6 +30,9 @@ public:
     // line and the height of all lines with the spacing between them. An empty text
     // takes one line.
     QSizeF sizeForWidth(double width) const;
+    // The size `text` takes in such a label wrapped to `width` points, measured without
+    // making one: a widget costs far more to make and destroy than its text to lay out.
+    static QSizeF sizeOfText(const AttributedString& text, double width);
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
