@@ -48,6 +48,9 @@ struct ParagraphStyle {
 struct TextAttachment {
     QImage image;
     QSizeF size;
+    // The picture's own size in points; its image may be decoded smaller. Empty: the
+    // image's size.
+    QSizeF naturalSize;
     bool scalesToLineWidth = false;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/AttributedString.h"
+#include "rendering/PictureLoader.h"
 #include "rendering/ThemePalette.h"
 
 #include <QHash>
@@ -119,6 +120,7 @@ private:
     // equal fence is then a lookup, not a scan, however many blocks there are.
     QHash<QString, std::deque<QString>> m_pendingFences;
     int m_depth = 0; // current nesting of renderNode calls
+    PictureLoader m_pictures;
 };
 
 } // namespace BorvaneMarkdown
