@@ -162,12 +162,13 @@ QTextBlockFormat blockFormat(const ParagraphStyle& style)
         format.setLineHeight(style.lineSpacing, QTextBlockFormat::LineDistanceHeight);
     format.setAlignment(qtAlignment(style.alignment));
     if (!style.tabStops.empty()) {
+        const qsizetype count = std::min(style.tabStops.size(), ParagraphStyle::maximumTabStops);
         QList<QTextOption::Tab> tabs;
-        tabs.reserve(static_cast<qsizetype>(style.tabStops.size()));
+        tabs.reserve(count);
         // Stops are measured from the text's leading edge; Qt measures them from where
         // the line starts, which for the first line is the first-line indent. Lines
         // with tabs (table rows) are first lines.
-        for (const TabStop& stop : style.tabStops)
+        for (const TabStop& stop : style.tabStops.first(count))
             tabs.append(QTextOption::Tab(stop.location - style.firstLineHeadIndent, qtTabType(stop.alignment)));
         format.setTabPositions(tabs);
     }
