@@ -50,6 +50,9 @@ public:
     ~MarkdownRenderer();
 
     RenderedDocument render(const QString& markdown);
+    // Asked between the parse and the styling; a false answer ends the render there
+    // with an empty document (a render nobody waits for any more stops early).
+    void setAfterParse(std::function<bool()> proceed) { m_afterParse = std::move(proceed); }
 
     // The URL a link destination or a wiki-link target leads to, against the base
     // folder; nullopt means "no link". "#x" becomes "mdreader://anchor#x".
@@ -121,6 +124,7 @@ private:
     QHash<QString, std::deque<QString>> m_pendingFences;
     int m_depth = 0; // current nesting of renderNode calls
     PictureLoader m_pictures;
+    std::function<bool()> m_afterParse;
 };
 
 } // namespace BorvaneMarkdown

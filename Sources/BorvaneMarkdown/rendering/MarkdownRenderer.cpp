@@ -58,7 +58,7 @@ RenderedDocument MarkdownRenderer::render(const QString& markdown)
     beginCodeFences(markdown);
 
     std::optional<MarkdownTree> tree = MarkdownTree::parse(markdown);
-    if (!tree)
+    if (!tree || (m_afterParse && !m_afterParse()))
         return {};
     for (const MarkdownNode& child : tree->document().children())
         renderNode(child, Ctx{});

@@ -3,6 +3,7 @@
 #include "platform/DocumentGeometry.h"
 #include "platform/TextDocumentConverter.h"
 #include "rendering/SourceStyler.h"
+#include "shell/BoundedRenderer.h"
 #include "shell/DocumentStatistics.h"
 #include "shell/ReaderDocument.h"
 #include "shell/ReaderTextView.h"
@@ -71,6 +72,7 @@ void AppDelegate::renderEmptyState()
     m_isRestoringSource = false;
 
     m_headings.clear();
+    m_previewAwaitsRenderer = false;
     reloadOutline();
     updateSidebarLayout(true);
     m_statusBar->setStatistics(0, 0, 0, 0);
@@ -98,8 +100,12 @@ void AppDelegate::renderPreview(bool keepingScroll)
     if (!session)
         return;
     const int offset = m_textView->verticalScrollBar()->value();
-    MarkdownRenderer renderer(session->baseURL, m_fontSize, m_palette, m_softBreaksAsLineBreaks);
-    RenderedDocument rendered = renderer.render(session->markdown);
+    BoundedRenderer::Result result = previewRenderer().render(
+        RenderRequest{session->markdown, session->baseURL, m_fontSize, m_palette, m_softBreaksAsLineBreaks});
+    m_previewAwaitsRenderer = result.outcome == BoundedRenderer::Outcome::busy;
+    RenderedDocument rendered = result.outcome == BoundedRenderer::Outcome::rendered
+        ? std::move(result.document)
+        : RenderedDocument{BoundedRenderer::plainText(session->markdown, m_fontSize, m_palette), {}};
     m_headings = std::move(rendered.headings);
     m_textView->replaceDocument(TextDocumentConverter::toTextDocument(rendered.attributed).release());
     if (keepingScroll) {
@@ -107,6 +113,18 @@ void AppDelegate::renderPreview(bool keepingScroll)
         m_textView->document()->documentLayout()->documentSize();
         m_textView->verticalScrollBar()->setValue(offset);
     }
+}
+
+BoundedRenderer& AppDelegate::previewRenderer()
+{
+    if (!m_previewRenderer) {
+        m_previewRenderer = new BoundedRenderer(this);
+        connect(m_previewRenderer, &BoundedRenderer::becameFree, this, [this] {
+            if (m_previewAwaitsRenderer)
+                liveUpdateFired();
+        });
+    }
+    return *m_previewRenderer;
 }
 
 void AppDelegate::applySourceStyling(const QString& markdown)
