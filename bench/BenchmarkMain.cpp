@@ -5,6 +5,7 @@
 
 #include "DocumentSessionBenchmarks.h"
 #include "HostileInputBenchmarks.h"
+#include "HostileWindowBenchmarks.h"
 #include "RenderBenchmarks.h"
 #include "TokenizerBenchmarks.h"
 
@@ -139,6 +140,7 @@ int main(int argc, char** argv)
     TokenizerBenchmarks::registerAll();
     DocumentSessionBenchmarks::registerAll();
     const std::vector<HostileInputBenchmarks::Measured> hostile = HostileInputBenchmarks::registerAll();
+    HostileWindowBenchmarks::registerAll();
 
     CollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -1,6 +1,7 @@
 #include "DocumentSessionFixtures.h"
 
 #include "shell/BoundedRenderer.h"
+#include "shell/LongLineWrapping.h"
 
 #include <QSignalSpy>
 #include <QTextDocument>
@@ -20,7 +21,10 @@ namespace {
 // that takes minutes. Released at the latest when it goes out of scope.
 class HeldRender {
 public:
-    HeldRender() : m_released(m_release.get_future().share()) {}
+    HeldRender()
+        : m_released(m_release.get_future().share())
+    {
+    }
     ~HeldRender() { release(); }
 
     BoundedRenderer::RenderFunction function(const QString& text)
@@ -59,7 +63,10 @@ RenderRequest request(const QString& markdown)
     return made;
 }
 
-QString previewText(const AppDelegate& delegate) { return delegate.textView()->document()->toPlainText(); }
+QString previewText(const AppDelegate& delegate)
+{
+    return delegate.textView()->document()->toPlainText();
+}
 
 // A shell showing `markdown` whose preview renders are held from now on, each
 // given `limit` before the preview goes plain.
@@ -198,4 +205,33 @@ TEST(PreviewTimeLimit, ALateRenderNeverReachesTheDocumentOpenedSinceNorAClosedWi
     ASSERT_TRUE(freedAgain.wait(5000));
     settle();
     EXPECT_EQ(previewText(*delegate), emptyState);
+}
+
+TEST(LongLineWrapping, ARunWithoutBreaksWrapsAnywhereInBothViewsAndOrdinaryTextAtWords)
+{
+    const qsizetype limit = LongLineWrapping::longestUnbrokenRun;
+    const struct {
+        QString text;
+        bool anywhere;
+    } cases[] = {
+        {QStringLiteral("a*").repeated(limit), true},
+        {QString(limit, u'x') + u' ' + QString(limit, u'y'), false},
+        {QStringLiteral("Ordinary words, ").repeated(limit), false},
+        {QString(limit + 1, u'>'), true},
+    };
+    for (const auto& [text, anywhere] : cases)
+        EXPECT_EQ(LongLineWrapping::needsWrapAnywhere(text), anywhere) << text.left(20).toStdString();
+
+    const QString longRun = writeDocument(QStringLiteral("long-run.md"), QString(2 * limit, u'x').toUtf8());
+    const QString ordinary = writeDocument(QStringLiteral("ordinary.md"), "Some words.\n");
+    auto delegate = launched({ordinary, longRun});
+    for (const auto& [title, mode] : {std::pair{QStringLiteral("long-run.md"), QTextOption::WrapAnywhere},
+             std::pair{QStringLiteral("ordinary.md"), QTextOption::WrapAtWordBoundaryOrAnywhere}}) {
+        for (const AppDelegate::DocumentSession& session : delegate->sessions()) {
+            if (session.title == title)
+                delegate->selectSession(session.id);
+        }
+        EXPECT_EQ(delegate->textView()->wordWrapMode(), mode) << title.toStdString();
+        EXPECT_EQ(delegate->sourceTextView()->wordWrapMode(), mode) << title.toStdString();
+    }
 }

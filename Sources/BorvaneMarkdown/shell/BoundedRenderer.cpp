@@ -22,7 +22,11 @@ struct BoundedRenderer::Job {
     BoundedRenderer* owner = nullptr; // told when a dropped render ends; null once gone
 };
 
-BoundedRenderer::BoundedRenderer(QObject* parent) : QObject(parent), m_function(renderMarkdown) {}
+BoundedRenderer::BoundedRenderer(QObject* parent)
+    : QObject(parent)
+    , m_function(renderMarkdown)
+{
+}
 
 BoundedRenderer::~BoundedRenderer()
 {
@@ -34,8 +38,7 @@ BoundedRenderer::~BoundedRenderer()
     m_dropped->changed.wait(lock, [this] { return !m_dropped->styling; });
 }
 
-RenderedDocument BoundedRenderer::renderMarkdown(
-    const RenderRequest& request, const std::function<bool()>& afterParse)
+RenderedDocument BoundedRenderer::renderMarkdown(const RenderRequest& request, const std::function<bool()>& afterParse)
 {
     MarkdownRenderer renderer(request.baseURL, request.fontSize, request.palette, request.softBreaksAsLineBreaks);
     renderer.setAfterParse(afterParse);

@@ -37,10 +37,11 @@ public:
 
     // Renders a request. `afterParse` is called between the parse and the styling;
     // when it returns false the render stops there with an empty result.
-    using RenderFunction = std::function<RenderedDocument(const RenderRequest&, const std::function<bool()>& afterParse)>;
+    using RenderFunction
+        = std::function<RenderedDocument(const RenderRequest&, const std::function<bool()>& afterParse)>;
 
     // A render may take this long per started megabyte of Markdown.
-    static constexpr std::chrono::milliseconds timeLimitPerMegabyte{1500};
+    static constexpr std::chrono::milliseconds timeLimitPerMegabyte{1000};
 
     // The render function used unless a test sets another: a MarkdownRenderer.
     static RenderedDocument renderMarkdown(const RenderRequest& request, const std::function<bool()>& afterParse);
