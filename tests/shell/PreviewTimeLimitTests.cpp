@@ -18,41 +18,46 @@ using namespace std::chrono_literals;
 namespace {
 
 // A render that does not end before the test lets it: the stand-in for a parse
-// that takes minutes. Released at the latest when it goes out of scope.
+// that takes minutes. Released at the latest when it goes out of scope; what the
+// worker reports lives as long as the worker needs it.
 class HeldRender {
 public:
     HeldRender()
-        : m_released(m_release.get_future().share())
+        : m_state(std::make_shared<State>())
     {
+        m_state->released = m_state->release.get_future().share();
     }
     ~HeldRender() { release(); }
 
     BoundedRenderer::RenderFunction function(const QString& text)
     {
-        return [this, released = m_released, text](const RenderRequest&, const std::function<bool()>& afterParse) {
-            ++m_started;
-            released.wait();
-            m_proceeded = afterParse();
-            ++m_ended;
+        return [state = m_state, text](const RenderRequest&, const std::function<bool()>& afterParse) {
+            ++state->started;
+            state->released.wait();
+            state->proceeded = afterParse();
+            ++state->ended;
             return RenderedDocument{AttributedString(text), {}};
         };
     }
     void release()
     {
-        if (!m_isReleased.exchange(true))
-            m_release.set_value();
+        if (!m_state->isReleased.exchange(true))
+            m_state->release.set_value();
     }
-    int started() const { return m_started; }
-    int ended() const { return m_ended; }
-    bool proceeded() const { return m_proceeded; }
+    int started() const { return m_state->started; }
+    int ended() const { return m_state->ended; }
+    bool proceeded() const { return m_state->proceeded; }
 
 private:
-    std::promise<void> m_release;
-    std::shared_future<void> m_released;
-    std::atomic<bool> m_isReleased = false;
-    std::atomic<int> m_started = 0;
-    std::atomic<int> m_ended = 0;
-    std::atomic<bool> m_proceeded = false;
+    struct State {
+        std::promise<void> release;
+        std::shared_future<void> released;
+        std::atomic<bool> isReleased = false;
+        std::atomic<int> started = 0;
+        std::atomic<int> ended = 0;
+        std::atomic<bool> proceeded = false;
+    };
+    std::shared_ptr<State> m_state;
 };
 
 RenderRequest request(const QString& markdown)
