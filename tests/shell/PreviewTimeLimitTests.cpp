@@ -2,6 +2,7 @@
 
 #include "shell/BoundedRenderer.h"
 #include "shell/LongLineWrapping.h"
+#include "views/Preferences.h"
 
 #include <QSignalSpy>
 #include <QTextDocument>
@@ -239,4 +240,15 @@ TEST(LongLineWrapping, ARunWithoutBreaksWrapsAnywhereInBothViewsAndOrdinaryTextA
         EXPECT_EQ(delegate->textView()->wordWrapMode(), mode) << title.toStdString();
         EXPECT_EQ(delegate->sourceTextView()->wordWrapMode(), mode) << title.toStdString();
     }
+}
+
+TEST(PreviewTimeLimit, TheSettingsSampleOfTheSelectedDocumentRendersWithinTheLimitToo)
+{
+    HeldRender held;
+    auto delegate = shellWithHeldRenders(QStringLiteral("# Sample\n"), held);
+    delegate->showPreferences();
+    const QString sample = delegate->prefsController()->previewTextView()->document()->toPlainText();
+    EXPECT_EQ(sample, BoundedRenderer::notice + QStringLiteral("\n\n# Sample\n"));
+    EXPECT_EQ(held.started(), 1);
+    delegate->prefsController()->window()->hide();
 }
