@@ -6,6 +6,7 @@
 #include "BenchmarkInputs.h"
 #include "DocumentSessionBenchmarks.h"
 #include "HostileInputBenchmarks.h"
+#include "HostileWindowBenchmarks.h"
 #include "RenderBenchmarks.h"
 #include "TokenizerBenchmarks.h"
 
@@ -150,6 +151,7 @@ int main(int argc, char** argv)
     TokenizerBenchmarks::registerAll();
     DocumentSessionBenchmarks::registerAll();
     const std::vector<HostileInputBenchmarks::Measured> hostile = HostileInputBenchmarks::registerAll();
+    HostileWindowBenchmarks::registerAll();
 
     CollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -111,6 +111,16 @@ TEST(TextDocumentConverter, BlocksTakeTheParagraphStyleOfTheirFirstCharacter)
     }
 }
 
+TEST(TextDocumentConverter, AParagraphCarriesAtMostTheBoundOfTabStops)
+{
+    ParagraphStyle style;
+    for (int i = 0; i < 3 * ParagraphStyle::maximumTabStops; ++i)
+        style.tabStops.append(TabStop{10.0 * i, TextAlignment::left});
+    const QList<QTextOption::Tab> tabs = TextDocumentConverter::blockFormat(style).tabPositions();
+    ASSERT_EQ(tabs.size(), ParagraphStyle::maximumTabStops);
+    EXPECT_DOUBLE_EQ(tabs.last().position, 10.0 * (ParagraphStyle::maximumTabStops - 1)); // the first ones kept
+}
+
 TEST(TextDocumentConverter, AttachmentsBecomeInlineObjectsOfTheirSize)
 {
     auto attachment = std::make_shared<TextAttachment>();

@@ -125,10 +125,46 @@ TEST(MarkdownTables, PaddingStaysLinearUnderAWideHeader)
     EXPECT_LT(text.size(), 8 * markdown.size());
     const QStringList lines = text.split(u'\n');
     ASSERT_GT(lines.size(), n + 2);
-    // The first body rows are still padded; the later ones end after their own cell.
-    EXPECT_EQ(lines[2], QStringLiteral("x") + QString(n - 1, u'\t'));
+    // The first body rows are still padded to the columns at tab stops; the later
+    // ones end after their own cell.
+    EXPECT_EQ(lines[2], QStringLiteral("x") + QString(ParagraphStyle::maximumTabStops - 1, u'\t'));
     EXPECT_EQ(lines[n + 1], QStringLiteral("x"));
     EXPECT_EQ(text.count(QStringLiteral("\nx")), n);
+}
+
+TEST(MarkdownTables, AWideTableCarriesBoundedTabStopsAndKeepsEveryCell)
+{
+    const qsizetype bound = ParagraphStyle::maximumTabStops;
+    for (const bool centred : {false, true}) {
+        const int n = 4000;
+        QString header;
+        QString rule;
+        QString body;
+        for (int i = 0; i < n; ++i) {
+            header += QStringLiteral("| h%1 ").arg(i);
+            rule += centred ? QStringLiteral("|:-:") : QStringLiteral("|-");
+            body += QStringLiteral("| c%1 ").arg(i);
+        }
+        const RenderedDocument document
+            = render(header + QStringLiteral("|\n") + rule + QStringLiteral("|\n") + body + QStringLiteral("|\n"));
+        const QString& text = document.attributed.string();
+        // The work the layout does grows with the stops each run carries and with the
+        // tabs on each line.
+        qsizetype mostStops = 0;
+        for (const AttributedString::Run& run : document.attributed.runs()) {
+            if (run.attributes.paragraphStyle)
+                mostStops = std::max(mostStops, run.attributes.paragraphStyle->tabStops.size());
+        }
+        EXPECT_EQ(mostStops, bound);
+        for (const QString& line : text.split(u'\n'))
+            EXPECT_LE(line.count(u'\t'), bound);
+        for (const QString& cell : {QStringLiteral("h0"), QStringLiteral("h3999"), QStringLiteral("c63"),
+                 QStringLiteral("c64"), QStringLiteral("c3999")})
+            EXPECT_TRUE(text.contains(cell)) << cell.toStdString();
+        const auto qt = TextDocumentConverter::toTextDocument(document.attributed);
+        for (QTextBlock block = qt->begin(); block.isValid(); block = block.next())
+            EXPECT_LE(block.blockFormat().tabPositions().size(), bound);
+    }
 }
 
 TEST(MarkdownTables, CellsLandInTheirColumnsWhenLaidOut)

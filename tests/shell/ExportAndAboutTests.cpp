@@ -1,10 +1,14 @@
 #include "ClosingFixtures.h"
 
 #include "platform/SystemColors.h"
+#include "shell/BoundedRenderer.h"
 
 #include <QLabel>
 #include <QPdfDocument>
 #include <QPdfSelection>
+#include <QSignalSpy>
+
+#include <future>
 
 using namespace BorvaneMarkdown;
 using namespace BorvaneMarkdown::ShellFixtures;
@@ -38,6 +42,36 @@ TEST(ExportingPDF, WritesTheCurrentTextAndLeavesTheDocumentModified)
 
     EXPECT_TRUE(delegate->selectedSession()->hasUnsavedChanges);
     EXPECT_EQ(fileBytes(source), QByteArray("# Quarterly report\n\nFirst paragraph.\n"));
+}
+
+TEST(ExportingPDF, ADocumentPastTheRenderLimitIsExportedAsPlainTextUnderTheNotice)
+{
+    const QString source = writeDocument(QStringLiteral("slow.md"), "# Slow heading\n\nSome *text*.\n");
+    auto delegate = launched({source});
+    // A render that ends only when the test lets it, long after its limit.
+    std::promise<void> release;
+    delegate->previewRenderer().setTimeLimit(std::chrono::milliseconds(20));
+    delegate->previewRenderer().setRenderFunction(
+        [released = release.get_future().share()](const RenderRequest&, const std::function<bool()>&) {
+            released.wait();
+            return RenderedDocument{AttributedString(QStringLiteral("late render")), {}};
+        });
+    const QString pdf = QDir(TestSupport::scratchHome()).filePath(QStringLiteral("slow/slow.pdf"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(pdf).path()));
+    AlertCatcher alerts;
+    alerts.answerFileDialogs({pdf});
+    delegate->exportPDF();
+    QSignalSpy freed(&delegate->previewRenderer(), &BoundedRenderer::becameFree);
+    release.set_value();
+    ASSERT_TRUE(freed.wait(5000));
+
+    EXPECT_TRUE(alerts.texts().isEmpty());
+    QPdfDocument document;
+    ASSERT_EQ(document.load(pdf), QPdfDocument::Error::None);
+    const QString text = document.getAllText(0).text();
+    EXPECT_TRUE(text.contains(QStringLiteral("could not be typeset in time"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("# Slow heading")));
+    EXPECT_FALSE(text.contains(QStringLiteral("late render")));
 }
 
 TEST(ExportingPDF, ACancelledPanelWritesNothing)

@@ -41,6 +41,10 @@ struct ParagraphStyle {
     // which all carry its stops, hold one copy instead of one each.
     QList<TabStop> tabStops;
     friend bool operator==(const ParagraphStyle&, const ParagraphStyle&) = default;
+
+    // The most stops a paragraph carries and a table line uses: Qt's layout of a
+    // wrapped line grows with its tabs times its stops.
+    static constexpr qsizetype maximumTabStops = 64;
 };
 
 // A picture shown inline at one U+FFFC character, drawn at `size` points; one that
@@ -48,6 +52,9 @@ struct ParagraphStyle {
 struct TextAttachment {
     QImage image;
     QSizeF size;
+    // The picture's own size in points; its image may be decoded smaller. Empty: the
+    // image's size.
+    QSizeF naturalSize;
     bool scalesToLineWidth = false;
 };
 

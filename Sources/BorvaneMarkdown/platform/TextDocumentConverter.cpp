@@ -31,6 +31,7 @@ public:
         attachment.image = format.property(imageProperty).value<QImage>();
         attachment.size = format.property(sizeProperty).toSizeF();
         attachment.scalesToLineWidth = format.property(scalesProperty).toBool();
+        attachment.naturalSize = format.property(naturalSizeProperty).toSizeF();
         double lineWidth = document->textWidth();
         if (lineWidth > 0) {
             // The root frame's margins are the text's inset (a text view sets each side
@@ -81,6 +82,7 @@ QTextCharFormat objectFormat(const TextAttributes& attributes)
     format.setProperty(imageProperty, attributes.attachment->image);
     format.setProperty(sizeProperty, attributes.attachment->size);
     format.setProperty(scalesProperty, attributes.attachment->scalesToLineWidth);
+    format.setProperty(naturalSizeProperty, attributes.attachment->naturalSize);
     return format;
 }
 
@@ -160,12 +162,13 @@ QTextBlockFormat blockFormat(const ParagraphStyle& style)
         format.setLineHeight(style.lineSpacing, QTextBlockFormat::LineDistanceHeight);
     format.setAlignment(qtAlignment(style.alignment));
     if (!style.tabStops.empty()) {
+        const qsizetype count = std::min(style.tabStops.size(), ParagraphStyle::maximumTabStops);
         QList<QTextOption::Tab> tabs;
-        tabs.reserve(static_cast<qsizetype>(style.tabStops.size()));
+        tabs.reserve(count);
         // Stops are measured from the text's leading edge; Qt measures them from where
         // the line starts, which for the first line is the first-line indent. Lines
         // with tabs (table rows) are first lines.
-        for (const TabStop& stop : style.tabStops)
+        for (const TabStop& stop : style.tabStops.first(count))
             tabs.append(QTextOption::Tab(stop.location - style.firstLineHeadIndent, qtTabType(stop.alignment)));
         format.setTabPositions(tabs);
     }
@@ -174,7 +177,7 @@ QTextBlockFormat blockFormat(const ParagraphStyle& style)
 
 QSizeF attachmentSize(const TextAttachment& attachment, double lineWidth)
 {
-    const QSizeF natural = attachment.image.size();
+    const QSizeF natural = attachment.naturalSize.isEmpty() ? QSizeF(attachment.image.size()) : attachment.naturalSize;
     if (!attachment.scalesToLineWidth || natural.width() <= 0 || lineWidth <= 0)
         return attachment.size;
     const double scale = std::min(lineWidth / natural.width(), 1.0);

@@ -16,6 +16,7 @@ inline constexpr int attachmentObjectType = QTextFormat::UserObject + 1;
 inline constexpr int imageProperty = QTextFormat::UserProperty + 1;
 inline constexpr int sizeProperty = QTextFormat::UserProperty + 2;
 inline constexpr int scalesProperty = QTextFormat::UserProperty + 3;
+inline constexpr int naturalSizeProperty = QTextFormat::UserProperty + 4;
 
 // Builds a new, detached document from styled text with every position kept: each
 // LF, CR and U+2029 becomes one block break (a CR LF pair two), every other
@@ -33,7 +34,8 @@ QTextCharFormat charFormat(const TextAttributes& attributes);
 QTextBlockFormat blockFormat(const ParagraphStyle& style);
 
 // The size an attachment is drawn at on a line `lineWidth` points wide: a picture
-// that scales to the line width gets its natural size times min(lineWidth / its
+// that scales to the line width gets its natural size (naturalSize, else the
+// image's) times min(lineWidth / its
 // width, 1) when both widths are positive; otherwise the attachment's own size.
 QSizeF attachmentSize(const TextAttachment& attachment, double lineWidth);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/AttributedString.h"
+#include "rendering/PictureLoader.h"
 #include "rendering/ThemePalette.h"
 
 #include <QHash>
@@ -49,6 +50,9 @@ public:
     ~MarkdownRenderer();
 
     RenderedDocument render(const QString& markdown);
+    // Asked between the parse and the styling; a false answer ends the render there
+    // with an empty document (a render nobody waits for any more stops early).
+    void setAfterParse(std::function<bool()> proceed) { m_afterParse = std::move(proceed); }
 
     // The URL a link destination or a wiki-link target leads to, against the base
     // folder; nullopt means "no link". "#x" becomes "mdreader://anchor#x".
@@ -119,6 +123,8 @@ private:
     // equal fence is then a lookup, not a scan, however many blocks there are.
     QHash<QString, std::deque<QString>> m_pendingFences;
     int m_depth = 0; // current nesting of renderNode calls
+    PictureLoader m_pictures;
+    std::function<bool()> m_afterParse;
 };
 
 } // namespace BorvaneMarkdown

@@ -178,16 +178,19 @@ void MarkdownRenderer::renderTable(const MarkdownNode& node, Ctx ctx)
         }
     }
 
-    std::vector<double> widths(n, 0);
+    // Only the first columns stand at tab stops: the rest of a wider row follows on
+    // its line after separators, so no line carries more tabs or stops than the bound.
+    const std::size_t aligned = std::min<std::size_t>(n, ParagraphStyle::maximumTabStops);
+    std::vector<double> widths(aligned, 0);
     TextMeasurement::LineMeasurer measurer;
     for (const auto& row : rows) {
-        for (std::size_t j = 0; j < row.size(); ++j)
+        for (std::size_t j = 0; j < std::min(aligned, row.size()); ++j)
             widths[j] = std::max(widths[j], measurer.lineWidth(row[j], m_fontSize));
     }
 
     ParagraphStyle style;
     double x = tableIndent;
-    for (std::size_t j = 0; j < n; ++j) {
+    for (std::size_t j = 0; j < aligned; ++j) {
         const double offset = alignments[j] == TextAlignment::center ? widths[j] * 0.5
             : alignments[j] == TextAlignment::right                  ? widths[j]
                                                                      : 0;
@@ -205,6 +208,7 @@ void MarkdownRenderer::renderTable(const MarkdownNode& node, Ctx ctx)
     lineEnd.font = bodyFont();
     TextAttributes rule = lineEnd;
     rule.foreground = m_palette.separator;
+    const QString separator = QStringLiteral(" \u2502 ");
     // A first column that is centred or right aligned is placed by its own stop, so
     // its row starts with a tab like every other cell; a left one starts at the indent.
     const bool leadingTab = alignments[0] != TextAlignment::left;
@@ -212,24 +216,29 @@ void MarkdownRenderer::renderTable(const MarkdownNode& node, Ctx ctx)
     for (std::size_t r = 0; r < rows.size(); ++r) {
         if (leadingTab)
             appendRun(QStringLiteral("\t"), tab);
-        const std::size_t cells = rows[r].size();
+        // Empty cells past the aligned columns would show only separators.
+        std::size_t cells = rows[r].size();
+        while (cells > aligned && rows[r][cells - 1].isEmpty())
+            --cells;
         for (std::size_t j = 0; j < cells; ++j) {
             AttributedString& cell = rows[r][j];
             TextAttributes cellStyle;
             cellStyle.paragraphStyle = style;
             cell.addAttributes({0, cell.length()}, cellStyle);
             m_out.append(cell);
-            if (j + 1 < cells)
+            if (j + 1 < cells && j + 1 < aligned)
                 appendRun(QStringLiteral("\t"), tab);
+            else if (j + 1 < cells)
+                appendRun(separator, rule);
         }
         appendRun(QStringLiteral("\n"), lineEnd);
         if (r == 0 && headerRows[0]) {
             if (leadingTab)
                 appendRun(QStringLiteral("\t"), tab);
-            for (std::size_t j = 0; j < n; ++j) {
+            for (std::size_t j = 0; j < aligned; ++j) {
                 const int count = std::max(static_cast<int>(widths[j] / 9), 3);
                 appendRun(QString(count, QChar(0x2500)), rule);
-                if (j + 1 < n)
+                if (j + 1 < aligned)
                     appendRun(QStringLiteral("\t"), tab);
             }
             appendRun(QStringLiteral("\n"), lineEnd);

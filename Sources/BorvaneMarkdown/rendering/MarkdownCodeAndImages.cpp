@@ -2,31 +2,8 @@
 
 #include "platform/Unicode.h"
 #include "rendering/MarkdownNode.h"
-#include "rendering/ScaledImageAttachment.h"
-
-#include <QFileInfo>
-#include <QImageReader>
 
 namespace BorvaneMarkdown {
-
-namespace {
-
-// Larger files are not read as pictures: a document must not make the preview
-// load an arbitrarily large file on every render.
-constexpr qint64 maximumPictureFileSize = 64 * 1024 * 1024;
-
-QImage loadLocalPicture(const QString& path)
-{
-    // Only regular files: a FIFO or a device would block or never end.
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() > maximumPictureFileSize)
-        return {};
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    return reader.read();
-}
-
-} // namespace
 
 void MarkdownRenderer::renderCodeBlock(const MarkdownNode& node)
 {
@@ -89,10 +66,9 @@ void MarkdownRenderer::renderImage(const MarkdownNode& node)
     const QString source = node.url();
     const QString alternative = plainText(node);
     if (const std::optional<QUrl> url = resolveImageURL(source)) {
-        const QImage picture = loadLocalPicture(url->toLocalFile());
-        if (!picture.isNull()) {
+        if (std::shared_ptr<const TextAttachment> picture = m_pictures.attachment(url->toLocalFile())) {
             TextAttributes attachment;
-            attachment.attachment = ScaledImageAttachment::make(picture);
+            attachment.attachment = std::move(picture);
             appendRun(QString(QChar::ObjectReplacementCharacter), attachment);
             TextAttributes lineEnd;
             lineEnd.font = bodyFont();

@@ -54,10 +54,11 @@ RenderedDocument MarkdownRenderer::render(const QString& markdown)
     m_taskPrefixToStrip = 0;
     m_newlineReplacement.reset();
     m_depth = 0;
+    m_pictures = PictureLoader();
     beginCodeFences(markdown);
 
     std::optional<MarkdownTree> tree = MarkdownTree::parse(markdown);
-    if (!tree)
+    if (!tree || (m_afterParse && !m_afterParse()))
         return {};
     for (const MarkdownNode& child : tree->document().children())
         renderNode(child, Ctx{});

@@ -13,9 +13,10 @@ namespace BorvaneMarkdown::ScaledImageAttachment {
 // width is known).
 inline constexpr double maximumStoredWidth = 640;
 
-// An inline picture: stored at its natural size, at most maximumStoredWidth wide,
-// and drawn scaled down to the line width when it does not fit, never enlarged
+// An inline picture of natural size `natural` (its image may be decoded smaller):
+// stored at that size, at most maximumStoredWidth wide, and drawn scaled down to
+// the line width when it does not fit, never enlarged
 // (TextDocumentConverter::attachmentSize).
-std::shared_ptr<const TextAttachment> make(const QImage& image);
+std::shared_ptr<const TextAttachment> make(const QImage& image, QSizeF natural);
 
 } // namespace BorvaneMarkdown::ScaledImageAttachment

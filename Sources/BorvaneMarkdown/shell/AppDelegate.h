@@ -40,6 +40,7 @@ class QWidget;
 
 namespace BorvaneMarkdown {
 
+class BoundedRenderer;
 class CommandPaletteController;
 class DirectoryPanel;
 class DocumentScrollView;
@@ -309,6 +310,9 @@ public:
     // the minimap and recolours the source in place. The title, the tab bar and the
     // status bar were brought up to date at the keystroke.
     void liveUpdateFired();
+    // Runs the preview's renders on a worker thread within a time limit; past it the
+    // preview shows the Markdown plainly under a one-line notice. Made on first use.
+    BoundedRenderer& previewRenderer();
 
     // --- Panes (AppDelegatePanes.cpp, AppDelegateLayout.cpp, AppDelegateDistractionFree.cpp) ---
 
@@ -638,6 +642,10 @@ private:
     ReaderMode m_mode = ReaderMode::preview;
     bool m_isRestoringSource = false;
     QTimer* m_liveUpdate = nullptr; // child of this; made on the first edit
+    BoundedRenderer* m_previewRenderer = nullptr; // child of this
+    // The preview shows plain text only because an earlier render still ran: it is
+    // rendered again once that render ends.
+    bool m_previewAwaitsRenderer = false;
     std::unique_ptr<PreferencesWindowController> m_prefsController;
     double m_fontSize = defaultFontSize;
     ThemePalette m_palette;

@@ -2,6 +2,7 @@
 
 #include "rendering/PDFExporter.h"
 #include "rendering/ThemeManager.h"
+#include "shell/BoundedRenderer.h"
 #include "shell/ReaderWindow.h"
 #include "shell/SavePanel.h"
 
@@ -27,11 +28,16 @@ void AppDelegate::exportPDF()
     if (!session)
         return;
     // A render of its own, on paper colours; the preview on screen stays as it is.
-    MarkdownRenderer renderer(
-        session->baseURL, m_fontSize, ThemeManager::shared().paperPalette(), m_softBreaksAsLineBreaks);
-    const RenderedDocument rendered = renderer.render(session->markdown);
+    // Within the same time limit as the preview's: past it, the PDF holds the plain
+    // text under the notice.
+    const ThemePalette& paper = ThemeManager::shared().paperPalette();
+    BoundedRenderer::Result rendered = previewRenderer().render(
+        RenderRequest{session->markdown, session->baseURL, m_fontSize, paper, m_softBreaksAsLineBreaks});
+    const AttributedString text = rendered.outcome == BoundedRenderer::Outcome::rendered
+        ? std::move(rendered.document.attributed)
+        : BoundedRenderer::plainText(session->markdown, m_fontSize, paper);
     if (const std::optional<PDFExporter::ExportError> error
-        = PDFExporter::exportDocument(rendered.attributed, session->title, *destination))
+        = PDFExporter::exportDocument(text, session->title, *destination))
         showWarning(QStringLiteral("Could not export the PDF."), error->description());
 }
 

@@ -3,7 +3,9 @@
 #include "platform/DocumentGeometry.h"
 #include "platform/TextDocumentConverter.h"
 #include "rendering/SourceStyler.h"
+#include "shell/BoundedRenderer.h"
 #include "shell/DocumentStatistics.h"
+#include "shell/LongLineWrapping.h"
 #include "shell/ReaderDocument.h"
 #include "shell/ReaderTextView.h"
 #include "shell/ReaderWindow.h"
@@ -71,6 +73,7 @@ void AppDelegate::renderEmptyState()
     m_isRestoringSource = false;
 
     m_headings.clear();
+    m_previewAwaitsRenderer = false;
     reloadOutline();
     updateSidebarLayout(true);
     m_statusBar->setStatistics(0, 0, 0, 0);
@@ -98,15 +101,32 @@ void AppDelegate::renderPreview(bool keepingScroll)
     if (!session)
         return;
     const int offset = m_textView->verticalScrollBar()->value();
-    MarkdownRenderer renderer(session->baseURL, m_fontSize, m_palette, m_softBreaksAsLineBreaks);
-    RenderedDocument rendered = renderer.render(session->markdown);
+    BoundedRenderer::Result result = previewRenderer().render(
+        RenderRequest{session->markdown, session->baseURL, m_fontSize, m_palette, m_softBreaksAsLineBreaks});
+    m_previewAwaitsRenderer = result.outcome == BoundedRenderer::Outcome::busy;
+    RenderedDocument rendered = result.outcome == BoundedRenderer::Outcome::rendered
+        ? std::move(result.document)
+        : RenderedDocument{BoundedRenderer::plainText(session->markdown, m_fontSize, m_palette), {}};
     m_headings = std::move(rendered.headings);
-    m_textView->replaceDocument(TextDocumentConverter::toTextDocument(rendered.attributed).release());
+    LongLineWrapping::swapWrapped(*m_textView, rendered.attributed.string(),
+        [&] { m_textView->replaceDocument(TextDocumentConverter::toTextDocument(rendered.attributed).release()); });
     if (keepingScroll) {
         // The scroll range is known once the new text is laid out.
         m_textView->document()->documentLayout()->documentSize();
         m_textView->verticalScrollBar()->setValue(offset);
     }
+}
+
+BoundedRenderer& AppDelegate::previewRenderer()
+{
+    if (!m_previewRenderer) {
+        m_previewRenderer = new BoundedRenderer(this);
+        connect(m_previewRenderer, &BoundedRenderer::becameFree, this, [this] {
+            if (m_previewAwaitsRenderer)
+                liveUpdateFired();
+        });
+    }
+    return *m_previewRenderer;
 }
 
 void AppDelegate::applySourceStyling(const QString& markdown)
@@ -117,14 +137,16 @@ void AppDelegate::applySourceStyling(const QString& markdown)
     if (!session)
         return;
     m_isRestoringSource = true;
-    // The document's own text stays (and with it its history) unless it is not the
-    // text to show.
-    session->source.setText(markdown);
-    session->source.setFont(m_editorFont.toQFont());
-    // Coloured before it is shown: a document never shown has no layout yet to redo.
-    SourceStyler::applyStyledText(
-        *session->source.document(), SourceStyler::attributedSource(markdown, m_palette, m_editorFont));
-    showSourceDocument(*session);
+    LongLineWrapping::swapWrapped(*m_sourceTextView, markdown, [&] {
+        // The document's own text stays (and with it its history) unless it is not the
+        // text to show.
+        session->source.setText(markdown);
+        session->source.setFont(m_editorFont.toQFont());
+        // Coloured before it is shown: a document never shown has no layout yet to redo.
+        SourceStyler::applyStyledText(
+            *session->source.document(), SourceStyler::attributedSource(markdown, m_palette, m_editorFont));
+        showSourceDocument(*session);
+    });
     m_isRestoringSource = false;
     QPalette look = m_sourceTextView->palette();
     look.setColor(QPalette::Base, m_palette.background.toQColor());
@@ -184,6 +206,9 @@ void AppDelegate::scheduleLiveUpdate()
 
 void AppDelegate::liveUpdateFired()
 {
+    // The typing may have made or removed a run too long to wrap at word boundaries.
+    if (const DocumentSession* session = selectedSession())
+        LongLineWrapping::wrapFor(*m_sourceTextView, session->markdown);
     renderPreview(true);
     reloadOutline();
     updateSidebarLayout(true);

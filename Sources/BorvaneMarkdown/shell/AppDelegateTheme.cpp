@@ -1,11 +1,12 @@
 #include "shell/AppDelegate.h"
 
-#include "platform/ModalDialogs.h"
 #include "platform/Appearance.h"
+#include "platform/ModalDialogs.h"
 #include "platform/SettingsKeys.h"
 #include "platform/SettingsStore.h"
 #include "rendering/ThemeManager.h"
 #include "rendering/ThemeParser.h"
+#include "shell/BoundedRenderer.h"
 #include "shell/FilePanel.h"
 #include "shell/ModeBarView.h"
 #include "shell/ReaderTextView.h"
@@ -206,6 +207,19 @@ void AppDelegate::showPreferences()
                 return std::nullopt;
             return PreferencesWindowController::PreviewSource{session->markdown, session->baseURL};
         };
+        // The sample shows the selected document: it renders within the preview's
+        // time limit too.
+        m_prefsController->sampleRenderer
+            = [self = QPointer<AppDelegate>(this)](
+                  const PreferencesWindowController::PreviewSource& source, const ThemePalette& palette) {
+                  BoundedRenderer::Result result;
+                  if (self)
+                      result = self->previewRenderer().render(
+                          RenderRequest{source.markdown, source.baseURL, 13, palette, false});
+                  return result.outcome == BoundedRenderer::Outcome::rendered
+                      ? std::move(result.document.attributed)
+                      : BoundedRenderer::plainText(source.markdown, 13, palette);
+              };
     }
     m_prefsController->present();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/AttributedString.h"
 #include "platform/Color.h"
 #include "rendering/ThemeManager.h"
 #include "views/ThemeCardView.h"
@@ -55,6 +56,8 @@ public:
         friend bool operator==(const PreviewSource&, const PreviewSource&) = default;
     };
     using PreviewProvider = std::function<std::optional<PreviewSource>()>;
+    // Styles the sample's Markdown in a palette at the sample's 13 points.
+    using SampleRenderer = std::function<AttributedString(const PreviewSource& source, const ThemePalette& palette)>;
 
     // One entry of the editor font pop-up: the title shown and the family stored
     // under "BorvaneMarkdown.editorFontName" (empty: the system's monospaced font).
@@ -89,6 +92,8 @@ public:
 
     // Answers the selected document for the sample, or nothing; unset at first.
     PreviewProvider previewProvider;
+    // How the sample's Markdown is rendered; unset, by a MarkdownRenderer on the spot.
+    SampleRenderer sampleRenderer;
 
     // Whether the window has been centred by a presentation.
     bool hasPositionedWindow() const { return m_hasPositionedWindow; }

@@ -94,6 +94,8 @@ void PreferencesWindowController::refreshPreview()
     AttributedString text;
     if (m_previewModeControl && m_previewModeControl->selectedSegment() == 1) {
         text = SourceStyler::attributedSource(source.markdown, palette, Font::monospaced(12));
+    } else if (sampleRenderer) {
+        text = sampleRenderer(source, palette);
     } else {
         // The stored soft-break rule is the documents', not the sample's.
         MarkdownRenderer renderer(source.baseURL, 13, palette, false);

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "rendering/Markdown.h"
+
+#include <QObject>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+namespace BorvaneMarkdown {
+
+// Everything one render needs, copied: a worker thread never reads the shell's
+// documents, views, palette or settings.
+struct RenderRequest {
+    QString markdown;
+    QUrl baseURL;
+    double fontSize = 15;
+    ThemePalette palette;
+    bool softBreaksAsLineBreaks = false;
+};
+
+// Renders Markdown on a worker thread and waits for it at most a time limit, so no
+// input can hold the window for long. A parse cannot be cancelled: a render past its
+// limit is left to finish and its result is dropped in the worker, never delivered.
+// At most one such render runs at a time; while it does, further renders are not
+// started (they report `busy`) and `becameFree` follows when it ends.
+class BoundedRenderer : public QObject {
+    Q_OBJECT
+
+public:
+    enum class Outcome { rendered, tooSlow, busy };
+    struct Result {
+        Outcome outcome = Outcome::busy;
+        RenderedDocument document; // the render when `rendered`
+    };
+
+    // Renders a request. `afterParse` is called between the parse and the styling;
+    // when it returns false the render stops there with an empty result.
+    using RenderFunction
+        = std::function<RenderedDocument(const RenderRequest&, const std::function<bool()>& afterParse)>;
+
+    // A render may take this long per started megabyte of Markdown.
+    static constexpr std::chrono::milliseconds timeLimitPerMegabyte{1000};
+
+    // The render function used unless a test sets another: a MarkdownRenderer.
+    static RenderedDocument renderMarkdown(const RenderRequest& request, const std::function<bool()>& afterParse);
+
+    explicit BoundedRenderer(QObject* parent = nullptr);
+    // Waits for a dropped render only while it styles (a bounded step), never while it
+    // parses: such a worker stops after its parse without touching anything of Qt's.
+    ~BoundedRenderer() override;
+
+    Result render(RenderRequest request);
+    // The limit for a Markdown text of `length` UTF-16 units.
+    std::chrono::milliseconds timeLimit(qsizetype length) const;
+    bool isBusy() const;
+
+    // For tests: how renders run, and a fixed limit.
+    void setRenderFunction(RenderFunction function) { m_function = std::move(function); }
+    void setTimeLimit(std::chrono::milliseconds limit) { m_fixedLimit = limit; }
+
+    // The text shown when a document cannot be typeset in time: a one-line notice,
+    // then the Markdown as it is, in the monospaced font.
+    static AttributedString plainText(const QString& markdown, double fontSize, const ThemePalette& palette);
+    static const QString notice;
+
+Q_SIGNALS:
+    // A render left past its limit has ended; a new one can start.
+    void becameFree();
+
+private:
+    struct Job;
+    void dropWhenDone(const std::shared_ptr<Job>& job);
+
+    RenderFunction m_function;
+    std::optional<std::chrono::milliseconds> m_fixedLimit;
+    std::shared_ptr<Job> m_dropped; // the render left running past its limit, if any
+};
+
+} // namespace BorvaneMarkdown

@@ -1,0 +1,95 @@
+// The inputs that used to freeze the window: cmark-gfm's quadratic parses and a
+// table wide enough to make Qt's line layout quadratic.
+
+#include "HostileWindowBenchmarks.h"
+
+#include "shell/AppDelegate.h"
+#include "shell/BoundedRenderer.h"
+#include "shell/ReaderTextView.h"
+#include "shell/ReaderWindow.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextDocument>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+namespace BorvaneMarkdown::HostileWindowBenchmarks {
+
+namespace {
+
+struct Case {
+    const char* name;
+    QString (*make)();
+};
+
+QString quoteThenEmphasis()
+{
+    return QString(100000, u'>') + QStringLiteral("a*").repeated(100000);
+}
+QString deepListThenEmptyLines()
+{
+    return QStringLiteral("- ").repeated(5000) + QStringLiteral("a\n") + QString(100000, u'\n');
+}
+QString wideTable()
+{
+    QString header;
+    QString rule;
+    QString row;
+    for (int i = 0; i < 4000; ++i) {
+        header += QStringLiteral("| h%1 ").arg(i);
+        rule += QStringLiteral("|---");
+        row += QStringLiteral("| c%1 ").arg(i);
+    }
+    return header + QStringLiteral("|\n") + rule + QStringLiteral("|\n") + (row + QStringLiteral("|\n")).repeated(3);
+}
+
+const Case cases[] = {
+    {"quote-then-emphasis", quoteThenEmphasis},
+    {"deep-list-then-empty-lines", deepListThenEmptyLines},
+    {"table-of-4000-columns", wideTable},
+};
+
+void openHostile(benchmark::State& state, const Case& hostile)
+{
+    static QTemporaryDir scratch;
+    const QString path = QDir(scratch.path()).filePath(QString::fromLatin1(hostile.name) + QStringLiteral(".md"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(hostile.make().toUtf8()) < 0) {
+        state.SkipWithError("the document could not be written");
+        return;
+    }
+    file.close();
+    bool plain = false;
+    for (auto _ : state) {
+        auto delegate = std::make_unique<AppDelegate>(QStringList{QStringLiteral("BorvaneMarkdown"), path});
+        delegate->applicationDidFinishLaunching();
+        delegate->window()->resize(1200, 800);
+        QApplication::processEvents();
+        plain = delegate->textView()->document()->toPlainText().startsWith(BoundedRenderer::notice);
+        state.PauseTiming();
+        delegate.reset();
+        state.ResumeTiming();
+    }
+    state.counters["plain"] = plain ? 1 : 0;
+}
+
+} // namespace
+
+void registerAll()
+{
+    for (const Case& hostile : cases) {
+        benchmark::RegisterBenchmark(("HostileWindow/" + std::string(hostile.name)).c_str(),
+            [&hostile](benchmark::State& state) { openHostile(state, hostile); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(1);
+    }
+}
+
+} // namespace BorvaneMarkdown::HostileWindowBenchmarks

@@ -1,0 +1,112 @@
+#include "RendererTestSupport.h"
+#include "TestSupport.h"
+
+#include "platform/TextDocumentConverter.h"
+#include "rendering/PictureLoader.h"
+
+#include <QDir>
+#include <QImage>
+#include <QSet>
+
+#include <gtest/gtest.h>
+
+using namespace BorvaneMarkdown;
+using namespace BorvaneMarkdown::RendererTestSupport;
+
+namespace {
+
+// A folder of generated pictures; one colour each, so even large ones compress small.
+class PictureFolder {
+public:
+    explicit PictureFolder(const QString& name)
+        : m_path(TestSupport::scratchHome() + u'/' + name)
+    {
+        QDir(m_path).removeRecursively();
+        QDir().mkpath(m_path);
+    }
+
+    QString add(const QString& name, QSize size)
+    {
+        QImage picture(size, QImage::Format_RGB32);
+        picture.fill(Qt::darkCyan);
+        EXPECT_TRUE(picture.save(m_path + u'/' + name));
+        return name;
+    }
+
+    const QString& path() const { return m_path; }
+
+private:
+    QString m_path;
+};
+
+struct HeldPictures {
+    int attachments = 0;
+    int placeholders = 0;
+    QSet<qint64> distinctImages;
+    qint64 heldBytes = 0; // of the distinct images the attachments hold
+};
+
+HeldPictures heldPictures(const RenderedDocument& document)
+{
+    HeldPictures held;
+    const AttributedString& text = document.attributed;
+    for (const AttributedString::Run& run : text.runs()) {
+        if (const auto& attachment = run.attributes.attachment) {
+            ++held.attachments;
+            if (!held.distinctImages.contains(attachment->image.cacheKey())) {
+                held.distinctImages.insert(attachment->image.cacheKey());
+                held.heldBytes += attachment->image.sizeInBytes();
+            }
+        }
+    }
+    held.placeholders = static_cast<int>(text.string().count(QStringLiteral("[image: ")));
+    return held;
+}
+
+} // namespace
+
+TEST(MarkdownPictureBudget, APictureShownManyTimesIsDecodedOnceAtTheWidthItIsDrawn)
+{
+    PictureFolder folder(QStringLiteral("huge-picture"));
+    folder.add(QStringLiteral("huge.png"), QSize(5000, 5000));
+    QString markdown;
+    for (int i = 0; i < 30; ++i)
+        markdown += i % 2 ? QStringLiteral("![huge](huge.png)\n\n") : QStringLiteral("![huge](./huge.png)\n\n");
+
+    const HeldPictures held = heldPictures(render(markdown, distinctPalette(), false, folder.path()));
+    EXPECT_EQ(held.attachments, 30);
+    EXPECT_EQ(held.distinctImages.size(), 1);
+    const qint64 widest = qint64(PictureLoader::maximumDecodedWidth) * PictureLoader::maximumDecodedWidth * 4;
+    EXPECT_LE(held.heldBytes, widest);
+
+    // Drawn as the picture's own size says, not as the decoded pixels would.
+    const RenderedDocument one = render(QStringLiteral("![huge](huge.png)"), distinctPalette(), false, folder.path());
+    const auto& attachment = one.attributed.attributes(0).attachment;
+    ASSERT_TRUE(attachment);
+    EXPECT_EQ(attachment->size, QSizeF(640, 640));
+    EXPECT_EQ(TextDocumentConverter::attachmentSize(*attachment, 400), QSizeF(400, 400));
+    EXPECT_EQ(TextDocumentConverter::attachmentSize(*attachment, 6000), QSizeF(5000, 5000));
+}
+
+TEST(MarkdownPictureBudget, PicturesPastTheRenderBudgetShowTheirPlaceholder)
+{
+    PictureFolder folder(QStringLiteral("many-pictures"));
+    // Tall pictures at the decoded width: each holds a known share of the budget.
+    const QSize size(PictureLoader::maximumDecodedWidth, 8000);
+    const qint64 bytesEach = qint64(size.width()) * size.height() * 4;
+    const int fitting = static_cast<int>(PictureLoader::budgetBytes / bytesEach);
+    QString markdown;
+    for (int i = 0; i < fitting + 2; ++i) {
+        const QString name = folder.add(QStringLiteral("tall-%1.png").arg(i), size);
+        markdown += QStringLiteral("![tall %1](%2)\n\n").arg(i).arg(name);
+    }
+
+    const RenderedDocument document = render(markdown, distinctPalette(), false, folder.path());
+    const HeldPictures held = heldPictures(document);
+    EXPECT_EQ(held.attachments, fitting);
+    EXPECT_EQ(held.placeholders, 2);
+    EXPECT_LE(held.heldBytes, PictureLoader::budgetBytes);
+    const qsizetype last = find(document, QStringLiteral("[image: tall %1]").arg(fitting + 1));
+    ASSERT_GE(last, 0);
+    EXPECT_EQ(document.attributed.attributes(last).foreground, distinctPalette().blockquote);
+}
