@@ -33,6 +33,16 @@ void showPlainTexts(QMessageBox& alert)
         informative->setTextFormat(Qt::PlainText);
 }
 
+// A warning question with the window's title and `text` over `informativeText`.
+void setUpQuestion(QMessageBox& question, const QString& text, const QString& informativeText)
+{
+    question.setIcon(QMessageBox::Warning);
+    question.setWindowTitle(QStringLiteral("Borvane Markdown"));
+    question.setText(text);
+    question.setInformativeText(informativeText);
+    showPlainTexts(question);
+}
+
 } // namespace
 
 void AppDelegate::closeSession(const QUuid& id)
@@ -98,11 +108,8 @@ void AppDelegate::closeCurrentTab()
 AppDelegate::UnsavedChoice AppDelegate::askAboutUnsavedChanges(const DocumentSession& session)
 {
     QMessageBox alert(m_window.get());
-    alert.setIcon(QMessageBox::Warning);
-    alert.setWindowTitle(QStringLiteral("Borvane Markdown"));
-    alert.setText(QStringLiteral("Save changes to “") + session.title + QStringLiteral("”?"));
-    alert.setInformativeText(QStringLiteral("Your changes will be lost if you don't save them."));
-    showPlainTexts(alert);
+    setUpQuestion(alert, QStringLiteral("Save changes to “") + session.title + QStringLiteral("”?"),
+        QStringLiteral("Your changes will be lost if you don't save them."));
     QPushButton* saveButton = alert.addButton(QStringLiteral("Save"), QMessageBox::AcceptRole);
     QPushButton* discardButton = alert.addButton(QStringLiteral("Don't Save"), QMessageBox::DestructiveRole);
     QPushButton* cancelButton = alert.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
@@ -121,11 +128,7 @@ AppDelegate::UnsavedChoice AppDelegate::askAboutUnsavedChanges(const DocumentSes
 bool AppDelegate::askBeforeSaving(const QString& text, const QString& informativeText, const QString& proceed)
 {
     QMessageBox question(m_window.get());
-    question.setIcon(QMessageBox::Warning);
-    question.setWindowTitle(QStringLiteral("Borvane Markdown"));
-    question.setText(text);
-    question.setInformativeText(informativeText);
-    showPlainTexts(question);
+    setUpQuestion(question, text, informativeText);
     QPushButton* proceedButton = question.addButton(proceed, QMessageBox::AcceptRole);
     QPushButton* cancelButton = question.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
     question.setDefaultButton(cancelButton);
