@@ -1,5 +1,6 @@
 // The inputs that used to freeze the window: cmark-gfm's quadratic parses and a
-// table wide enough to make Qt's line layout quadratic.
+// table wide enough to make Qt's line layout quadratic, and a megabyte of nothing but
+// line breaks, where every per-line cost of the window adds up.
 
 #include "HostileWindowBenchmarks.h"
 
@@ -49,10 +50,16 @@ QString wideTable()
     return header + QStringLiteral("|\n") + rule + QStringLiteral("|\n") + (row + QStringLiteral("|\n")).repeated(3);
 }
 
+QString millionEmptyLines()
+{
+    return QStringLiteral("a\n") + QString(1000000, u'\n');
+}
+
 const Case cases[] = {
     {"quote-then-emphasis", quoteThenEmphasis},
     {"deep-list-then-empty-lines", deepListThenEmptyLines},
     {"table-of-4000-columns", wideTable},
+    {"a-million-empty-lines", millionEmptyLines},
 };
 
 void openHostile(benchmark::State& state, const Case& hostile)
