@@ -2,23 +2,75 @@
 #include "TestSupport.h"
 
 #include "platform/ApplicationIdentity.h"
+#include "platform/JsonSettingsFormat.h"
+#include "platform/SettingsStore.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 namespace BorvaneMarkdown::TestSupport {
 
 namespace {
+
 QString& scratchPath()
 {
     static QString path;
     return path;
 }
+
+// Makes the scratch home's folders and points the user's locations at them.
+void settleScratchHome(const QDir& root)
+{
+    const std::pair<const char*, const char*> locations[] = {{"XDG_CONFIG_HOME", "config"},
+        {"XDG_DATA_HOME", "data"}, {"XDG_RUNTIME_DIR", "runtime"}, {"TMPDIR", "tmp"}};
+    for (const auto& [variable, folder] : locations) {
+        const QString path = root.filePath(QString::fromLatin1(folder));
+        root.mkpath(path);
+        qputenv(variable, path.toLocal8Bit());
+    }
+    QFile::setPermissions(root.filePath(QStringLiteral("runtime")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// Every test starts from the home a process of its own would have: no settings,
+// themes or files that an earlier test of the same run left behind, and the
+// locations pointing into it even where a test pointed one elsewhere. CTest runs each
+// test alone, but a suite run as one process (a developer's habit) must agree with it.
+class FreshHomeEachTest : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        // Through the store's own file, so the store's cached values go too.
+        QSettings settings(SettingsStore::filePath(), JsonSettingsFormat::format());
+        settings.clear();
+        settings.sync();
+        const QDir root(scratchHome());
+        QDirIterator entries(root.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        while (entries.hasNext()) {
+            const QString path = entries.next();
+            const QFileInfo entry(path);
+            if (entry.isDir() && !entry.isSymLink()) {
+                QDir(path).removeRecursively();
+            } else {
+                QFile::remove(path);
+            }
+        }
+        settleScratchHome(root);
+    }
+};
+
+void installFreshHomeEachTest()
+{
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshHomeEachTest);
+}
+
 } // namespace
 
 QString scratchHome() { return scratchPath(); }
@@ -32,15 +84,7 @@ int main(int argc, char** argv)
     QTemporaryDir home(QDir::tempPath() + QStringLiteral("/borvane-tests-XXXXXX"));
     if (!home.isValid())
         return 2;
-    const QDir root(home.path());
-    for (const char* folder : {"config", "data", "runtime", "tmp"})
-        root.mkpath(QString::fromLatin1(folder));
-    QFile::setPermissions(root.filePath(QStringLiteral("runtime")),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("XDG_CONFIG_HOME", root.filePath(QStringLiteral("config")).toLocal8Bit());
-    qputenv("XDG_DATA_HOME", root.filePath(QStringLiteral("data")).toLocal8Bit());
-    qputenv("XDG_RUNTIME_DIR", root.filePath(QStringLiteral("runtime")).toLocal8Bit());
-    qputenv("TMPDIR", root.filePath(QStringLiteral("tmp")).toLocal8Bit());
+    BorvaneMarkdown::TestSupport::settleScratchHome(QDir(home.path()));
     // The user's display scaling, font resolution, style and desktop theme would change
     // sizes, fonts and colours the tests compare: every run sees the same screen.
     for (const char* setting : {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR",
@@ -55,5 +99,6 @@ int main(int argc, char** argv)
     BorvaneMarkdown::ApplicationIdentity::install();
     QApplication application(argc, argv);
     BorvaneMarkdown::DialogAnswering::installUnansweredDialogGuard();
+    BorvaneMarkdown::TestSupport::installFreshHomeEachTest();
     return RUN_ALL_TESTS();
 }

@@ -66,16 +66,29 @@ private:
     QProcess m_process;
 };
 
-} // namespace
+// Qt keeps the session bus a process first connected to (or failed to), so a private
+// bus reaches Qt only in a process where no test came first: as under CTest, which
+// runs each test alone, and not when the whole suite runs in one process.
+bool earlierTestsRanInThisProcess()
+{
+    const ::testing::UnitTest& run = *::testing::UnitTest::GetInstance();
+    return run.successful_test_count() + run.failed_test_count() + run.skipped_test_count() > 0;
+}
 
-// Each case must be the first in its process to touch the session bus, as under CTest.
+constexpr const char* sessionBusTaken
+    = "an earlier test of this process connected Qt to another session bus; run this test alone, as CTest does";
+
+} // namespace
 
 TEST(FileManager, AsksTheFileManagerToShowTheItem)
 {
     if (PrivateSessionBus::daemon().isEmpty())
         GTEST_SKIP() << "no dbus-daemon on the PATH for a private session bus (scripts/install-deps installs it)";
     PrivateSessionBus bus;
-    ASSERT_EQ(bus.start(), QString());
+    const QString failure = bus.start();
+    if (!failure.isEmpty() && earlierTestsRanInThisProcess())
+        GTEST_SKIP() << sessionBusTaken;
+    ASSERT_EQ(failure, QString());
     FakeFileManager fileManager;
     QDBusConnection session = QDBusConnection::sessionBus();
     ASSERT_TRUE(session.registerObject(
@@ -99,7 +112,10 @@ TEST(FileManager, OpensTheItemWhenNoFileManagerAnswers)
     if (PrivateSessionBus::daemon().isEmpty())
         GTEST_SKIP() << "no dbus-daemon on the PATH for a private session bus (scripts/install-deps installs it)";
     PrivateSessionBus bus;
-    ASSERT_EQ(bus.start(), QString());
+    const QString failure = bus.start();
+    if (!failure.isEmpty() && earlierTestsRanInThisProcess())
+        GTEST_SKIP() << sessionBusTaken;
+    ASSERT_EQ(failure, QString());
     TestSupport::OpenedUrls desktop;
     QDesktopServices::setUrlHandler(QStringLiteral("file"), &desktop, "open");
     FileManager::showItem(TestSupport::scratchHome());

@@ -74,15 +74,29 @@ QString previewText(const AppDelegate& delegate)
     return delegate.textView()->document()->toPlainText();
 }
 
-// A shell showing `markdown` whose preview renders are held from now on, each
-// given `limit` before the preview goes plain.
+// From now on the shell's renders are held by `held`, each given a short limit
+// before the preview goes plain.
+void holdRenders(AppDelegate& delegate, HeldRender& held)
+{
+    delegate.previewRenderer().setTimeLimit(20ms);
+    delegate.previewRenderer().setRenderFunction(held.function(QStringLiteral("late render")));
+}
+
+// A shell showing `markdown` whose preview renders are held from now on.
 std::unique_ptr<AppDelegate> shellWithHeldRenders(const QString& markdown, HeldRender& held)
 {
     const QString path = writeDocument(QStringLiteral("held.md"), markdown.toUtf8());
     auto delegate = launched({path});
-    delegate->previewRenderer().setTimeLimit(20ms);
-    delegate->previewRenderer().setRenderFunction(held.function(QStringLiteral("late render")));
+    holdRenders(*delegate, held);
     return delegate;
+}
+
+// From now on the shell's renders are real ones, under a limit no real render of a
+// test's text misses, however loaded the machine is.
+void rendersForReal(AppDelegate& delegate)
+{
+    delegate.previewRenderer().setRenderFunction(BoundedRenderer::renderMarkdown);
+    delegate.previewRenderer().setTimeLimit(60s);
 }
 
 } // namespace
@@ -116,6 +130,8 @@ TEST(BoundedRenderer, ALateRenderIsDroppedAndNoSecondWorkerStartsUntilItEnds)
     EXPECT_TRUE(held.proceeded()); // its owner still exists
     EXPECT_FALSE(renderer.isBusy());
     renderer.setRenderFunction(BoundedRenderer::renderMarkdown);
+    // A limit no real render misses, however cold or loaded the process is.
+    renderer.setTimeLimit(60s);
     const BoundedRenderer::Result next = renderer.render(request(QStringLiteral("fresh")));
     ASSERT_EQ(next.outcome, BoundedRenderer::Outcome::rendered);
     EXPECT_EQ(next.document.attributed.string().trimmed(), QStringLiteral("fresh"));
@@ -166,7 +182,7 @@ TEST(PreviewTimeLimit, ADocumentPastTheLimitIsShownPlainlyUnderTheNoticeAndTheWi
     EXPECT_EQ(held.started(), 1);
 
     // Once the held render ends, its result is dropped and the newest text rendered.
-    delegate->previewRenderer().setRenderFunction(BoundedRenderer::renderMarkdown);
+    rendersForReal(*delegate);
     QSignalSpy freed(&delegate->previewRenderer(), &BoundedRenderer::becameFree);
     held.release();
     ASSERT_TRUE(freed.wait(5000));
@@ -188,7 +204,7 @@ TEST(PreviewTimeLimit, ALateRenderNeverReachesTheDocumentOpenedSinceNorAClosedWi
     // the held render ends.
     ASSERT_TRUE(delegate->openFile(other));
     EXPECT_EQ(previewText(*delegate), BoundedRenderer::notice + QStringLiteral("\n\n# Other\n"));
-    delegate->previewRenderer().setRenderFunction(BoundedRenderer::renderMarkdown);
+    rendersForReal(*delegate);
     QSignalSpy freed(&delegate->previewRenderer(), &BoundedRenderer::becameFree);
     held.release();
     ASSERT_TRUE(freed.wait(5000));
@@ -197,7 +213,7 @@ TEST(PreviewTimeLimit, ALateRenderNeverReachesTheDocumentOpenedSinceNorAClosedWi
 
     // Every tab closed while a render is held: the empty state stays.
     HeldRender second;
-    delegate->previewRenderer().setRenderFunction(second.function(QStringLiteral("late render")));
+    holdRenders(*delegate, second);
     delegate->render();
     ASSERT_TRUE(previewText(*delegate).startsWith(BoundedRenderer::notice));
     delegate->closeCurrentTab();
