@@ -5,6 +5,7 @@
 #include "views/Preferences.h"
 
 #include <QSignalSpy>
+#include <QTest>
 #include <QTextDocument>
 #include <QTimer>
 
@@ -45,7 +46,13 @@ public:
         if (!m_state->isReleased.exchange(true))
             m_state->release.set_value();
     }
-    int started() const { return m_state->started; }
+    // How many renders have begun, once the first has: a worker's thread may not
+    // have run yet when its render is given up on a loaded machine.
+    int startedOnceBegun() const
+    {
+        QTest::qWaitFor([this] { return m_state->started > 0; }, 30000);
+        return m_state->started;
+    }
     int ended() const { return m_state->ended; }
     bool proceeded() const { return m_state->proceeded; }
 
@@ -122,7 +129,7 @@ TEST(BoundedRenderer, ALateRenderIsDroppedAndNoSecondWorkerStartsUntilItEnds)
     // Later renders neither wait nor start a worker of their own.
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(renderer.render(request(QStringLiteral("b"))).outcome, BoundedRenderer::Outcome::busy);
-    EXPECT_EQ(held.started(), 1);
+    EXPECT_EQ(held.startedOnceBegun(), 1);
 
     QSignalSpy freed(&renderer, &BoundedRenderer::becameFree);
     held.release();
@@ -179,7 +186,7 @@ TEST(PreviewTimeLimit, ADocumentPastTheLimitIsShownPlainlyUnderTheNoticeAndTheWi
     ASSERT_TRUE(QTest::qWaitFor([&] { return !delegate->liveUpdate()->isActive(); }, 5000));
     // The live update found the worker busy: the new text, plainly, at once.
     EXPECT_TRUE(previewText(*delegate).endsWith(QStringLiteral("Some *text*.\nMore")));
-    EXPECT_EQ(held.started(), 1);
+    EXPECT_EQ(held.startedOnceBegun(), 1);
 
     // Once the held render ends, its result is dropped and the newest text rendered.
     rendersForReal(*delegate);
@@ -265,6 +272,6 @@ TEST(PreviewTimeLimit, TheSettingsSampleOfTheSelectedDocumentRendersWithinTheLim
     delegate->showPreferences();
     const QString sample = delegate->prefsController()->previewTextView()->document()->toPlainText();
     EXPECT_EQ(sample, BoundedRenderer::notice + QStringLiteral("\n\n# Sample\n"));
-    EXPECT_EQ(held.started(), 1);
+    EXPECT_EQ(held.startedOnceBegun(), 1);
     delegate->prefsController()->window()->hide();
 }
