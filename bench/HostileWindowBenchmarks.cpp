@@ -1,6 +1,6 @@
 // The inputs that used to freeze the window: cmark-gfm's quadratic parses and a
-// table wide enough to make Qt's line layout quadratic, and a megabyte of nothing but
-// line breaks, where every per-line cost of the window adds up.
+// table wide enough to make Qt's line layout quadratic, and megabytes of tiny blocks,
+// where every per-block cost of the window adds up.
 
 #include "HostileWindowBenchmarks.h"
 
@@ -50,9 +50,19 @@ QString wideTable()
     return header + QStringLiteral("|\n") + rule + QStringLiteral("|\n") + (row + QStringLiteral("|\n")).repeated(3);
 }
 
+// A megabyte in blocks of a few characters each: what holds the window is no longer
+// the typesetting but Qt's cost per block of the two text documents.
 QString millionEmptyLines()
 {
     return QStringLiteral("a\n") + QString(1000000, u'\n');
+}
+QString quarterMillionHeadings()
+{
+    return QStringLiteral("# a\n").repeated(250000);
+}
+QString shortParagraphs()
+{
+    return QStringLiteral("a\n\n").repeated(330000);
 }
 
 const Case cases[] = {
@@ -60,6 +70,8 @@ const Case cases[] = {
     {"deep-list-then-empty-lines", deepListThenEmptyLines},
     {"table-of-4000-columns", wideTable},
     {"a-million-empty-lines", millionEmptyLines},
+    {"a-quarter-million-headings", quarterMillionHeadings},
+    {"a-third-of-a-million-paragraphs", shortParagraphs},
 };
 
 void openHostile(benchmark::State& state, const Case& hostile)
