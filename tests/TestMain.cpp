@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -26,7 +25,7 @@ QString& scratchPath()
     return path;
 }
 
-// Makes the scratch home's folders and points the user's locations at them.
+// Makes the scratch home and its folders and points the user's locations at them.
 void settleScratchHome(const QDir& root)
 {
     const std::pair<const char*, const char*> locations[] = {{"XDG_CONFIG_HOME", "config"},
@@ -36,8 +35,9 @@ void settleScratchHome(const QDir& root)
         root.mkpath(path);
         qputenv(variable, path.toLocal8Bit());
     }
-    QFile::setPermissions(root.filePath(QStringLiteral("runtime")),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // Private, as a temporary folder is made.
+    for (const QString& path : {root.path(), root.filePath(QStringLiteral("runtime"))})
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 // Every test starts from the home a process of its own would have: no settings,
@@ -51,17 +51,8 @@ class FreshHomeEachTest : public ::testing::EmptyTestEventListener {
         QSettings settings(SettingsStore::filePath(), JsonSettingsFormat::format());
         settings.clear();
         settings.sync();
-        const QDir root(scratchHome());
-        QDirIterator entries(root.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        while (entries.hasNext()) {
-            const QString path = entries.next();
-            const QFileInfo entry(path);
-            if (entry.isDir() && !entry.isSymLink()) {
-                QDir(path).removeRecursively();
-            } else {
-                QFile::remove(path);
-            }
-        }
+        QDir root(scratchHome());
+        root.removeRecursively();
         settleScratchHome(root);
     }
 };

@@ -50,8 +50,7 @@ public:
     // have run yet when its render is given up on a loaded machine.
     int startedOnceBegun() const
     {
-        QTest::qWaitFor([this] { return m_state->started > 0; }, 30000);
-        return m_state->started;
+        return QTest::qWaitFor([this] { return m_state->started > 0; }, 30000) ? int(m_state->started) : 0;
     }
     int ended() const { return m_state->ended; }
     bool proceeded() const { return m_state->proceeded; }
@@ -98,12 +97,12 @@ std::unique_ptr<AppDelegate> shellWithHeldRenders(const QString& markdown, HeldR
     return delegate;
 }
 
-// From now on the shell's renders are real ones, under a limit no real render of a
-// test's text misses, however loaded the machine is.
-void rendersForReal(AppDelegate& delegate)
+// From now on the renderer's renders are real ones, under a limit no real render of a
+// test's text misses, however cold or loaded the process is.
+void rendersForReal(BoundedRenderer& renderer)
 {
-    delegate.previewRenderer().setRenderFunction(BoundedRenderer::renderMarkdown);
-    delegate.previewRenderer().setTimeLimit(60s);
+    renderer.setRenderFunction(BoundedRenderer::renderMarkdown);
+    renderer.setTimeLimit(60s);
 }
 
 } // namespace
@@ -136,9 +135,7 @@ TEST(BoundedRenderer, ALateRenderIsDroppedAndNoSecondWorkerStartsUntilItEnds)
     ASSERT_TRUE(freed.wait(5000));
     EXPECT_TRUE(held.proceeded()); // its owner still exists
     EXPECT_FALSE(renderer.isBusy());
-    renderer.setRenderFunction(BoundedRenderer::renderMarkdown);
-    // A limit no real render misses, however cold or loaded the process is.
-    renderer.setTimeLimit(60s);
+    rendersForReal(renderer);
     const BoundedRenderer::Result next = renderer.render(request(QStringLiteral("fresh")));
     ASSERT_EQ(next.outcome, BoundedRenderer::Outcome::rendered);
     EXPECT_EQ(next.document.attributed.string().trimmed(), QStringLiteral("fresh"));
@@ -189,7 +186,7 @@ TEST(PreviewTimeLimit, ADocumentPastTheLimitIsShownPlainlyUnderTheNoticeAndTheWi
     EXPECT_EQ(held.startedOnceBegun(), 1);
 
     // Once the held render ends, its result is dropped and the newest text rendered.
-    rendersForReal(*delegate);
+    rendersForReal(delegate->previewRenderer());
     QSignalSpy freed(&delegate->previewRenderer(), &BoundedRenderer::becameFree);
     held.release();
     ASSERT_TRUE(freed.wait(5000));
@@ -211,7 +208,7 @@ TEST(PreviewTimeLimit, ALateRenderNeverReachesTheDocumentOpenedSinceNorAClosedWi
     // the held render ends.
     ASSERT_TRUE(delegate->openFile(other));
     EXPECT_EQ(previewText(*delegate), BoundedRenderer::notice + QStringLiteral("\n\n# Other\n"));
-    rendersForReal(*delegate);
+    rendersForReal(delegate->previewRenderer());
     QSignalSpy freed(&delegate->previewRenderer(), &BoundedRenderer::becameFree);
     held.release();
     ASSERT_TRUE(freed.wait(5000));
