@@ -1,6 +1,7 @@
 #include "ReadableContrast.h"
 #include "ShellFixtures.h"
 
+#include "platform/Appearance.h"
 #include "platform/ModalDialogs.h"
 #include "rendering/ThemeManager.h"
 #include "shell/FindBar.h"
@@ -8,8 +9,10 @@
 #include "shell/ReaderTextView.h"
 #include "shell/ReaderWindow.h"
 #include "views/CommandPalette.h"
+#include "views/DirectoryCellView.h"
 #include "views/DirectoryHeaderView.h"
 #include "views/DirectoryPanel.h"
+#include "views/LinkButton.h"
 #include "views/Preferences.h"
 #include "views/SegmentedControl.h"
 #include "views/StatusBarView.h"
@@ -97,12 +100,32 @@ protected:
         m_delegate->window()->resize(1400, 900);
         m_delegate->window()->show();
         settle();
+        switchTheLookAndBack();
     }
 
     void TearDown() override
     {
         m_delegate.reset();
         ThemeManager::shared().setAppearanceOverride(ThemeManager::AppearanceOverride::system);
+    }
+
+    // Users change the look while the program runs: every control measured here has
+    // been through a switch to the other look and back, so none may keep a colour of
+    // the look it was first shown in.
+    void switchTheLookAndBack()
+    {
+        ThemeManager& themes = ThemeManager::shared();
+        const ThemeManager::AppearanceOverride shown = themes.appearanceOverride();
+        const bool dark = Appearance::isDarkInEffect();
+        themes.selectTheme(dark ? QStringLiteral("default-light") : QStringLiteral("default-dark"));
+        themes.setAppearanceOverride(
+            dark ? ThemeManager::AppearanceOverride::light : ThemeManager::AppearanceOverride::dark);
+        settle();
+        ASSERT_NE(Appearance::isDarkInEffect(), dark);
+        themes.selectTheme(QString::fromLatin1(GetParam().themeId));
+        themes.setAppearanceOverride(shown);
+        settle();
+        ASSERT_EQ(Appearance::isDarkInEffect(), dark);
     }
 
     void measure(const std::string& name, QWidget* widget, const QRect& area = QRect())
@@ -196,6 +219,31 @@ TEST_P(ReadableControls, CommandPaletteStatusBarTabBarListingAndOutline)
     expectAllReadable();
 }
 
+// The listing marks the document shown beside it. Its name keeps the normal text
+// colour once the focus has left the listing, so the row's selection must be one
+// that text reads on, with the focus in the listing or in the document.
+TEST_P(ReadableControls, ListingSelectedRowWithTheFocusInTheListingOrTheDocument)
+{
+    DirectoryPanel* listing = m_delegate->directoryPanel();
+    listing->clickRow(int(listing->visibleEntryNames().indexOf(QStringLiteral("Readable.md"))));
+    settle();
+    QTreeView* files = listing->outlineView();
+    const QModelIndexList selected = files->selectionModel()->selectedIndexes();
+    ASSERT_EQ(selected.size(), 1);
+    ASSERT_EQ(selected.first().data().toString(), QStringLiteral("Readable.md"));
+    const QRect name = DirectoryCellView::titleRect(files->visualRect(selected.first())).adjusted(0, 1, 0, -1);
+    m_delegate->window()->activateWindow();
+    files->setFocus(Qt::OtherFocusReason);
+    settle();
+    ASSERT_TRUE(files->hasFocus());
+    measure("selected listing row, the listing focused", files->viewport(), name);
+    m_delegate->activeTextView()->setFocus(Qt::OtherFocusReason);
+    settle();
+    ASSERT_FALSE(files->hasFocus());
+    measure("selected listing row, the document focused", files->viewport(), name);
+    expectAllReadable();
+}
+
 TEST_P(ReadableControls, GoToLinePrompt)
 {
     const ModalDialogs::Answerer previous = ModalDialogs::setAnswerer([this](QDialog& dialog) {
@@ -256,6 +304,7 @@ TEST_P(ReadableSettings, EveryControlOfBothTabs)
     PreferencesWindowController* settings = m_delegate->prefsController();
     ASSERT_NE(settings, nullptr);
     settle();
+    ASSERT_NO_FATAL_FAILURE(switchTheLookAndBack());
     QWidget* window = settings->window();
     measureCheckBoxes(settings->appearanceTab());
     for (auto* control : {settings->tabControl(), settings->textStyleControl(), settings->defaultModeControl(),
@@ -281,7 +330,11 @@ TEST_P(ReadableSettings, EveryControlOfBothTabs)
     }
     settings->tabControl()->segmentButton(1)->click();
     settle();
-    measure("catalogue link", settings->catalogueButton(), settings->catalogueButton()->rect());
+    // The link on the window behind it, as it shows: its own drawing may keep a
+    // colour of another look.
+    LinkButton* link = settings->catalogueButton();
+    measure(
+        "catalogue link", settings->generalTab(), QRect(link->mapTo(settings->generalTab(), QPoint()), link->size()));
     measureCheckBoxes(settings->generalTab());
     for (QLabel* label : settings->generalTab()->findChildren<QLabel*>()) {
         if (!label->text().isEmpty())

@@ -224,6 +224,10 @@ TEST(DirectoryCellView, ShowsFoldersAndFilesInTheirColours)
 
     cell.setBackgroundStyle(DirectoryCellView::BackgroundStyle::emphasized);
     EXPECT_EQ(cell.titleColor(), QGuiApplication::palette().color(QPalette::Active, QPalette::HighlightedText));
+    // The listing's own selected-text colour, which goes with its selection.
+    const QColor selectedText(0x12, 0x34, 0x56);
+    cell.setSelectedTextColor(selectedText);
+    EXPECT_EQ(cell.titleColor(), selectedText);
     cell.setBackgroundStyle(DirectoryCellView::BackgroundStyle::normal);
     EXPECT_EQ(cell.titleColor(), palette.text.withAlpha(0.8).toQColor());
 }

@@ -2,6 +2,7 @@
 #include "OpenedUrls.h"
 
 #include "views/ColorWell.h"
+#include "views/LinkButton.h"
 #include "views/Preferences.h"
 #include "views/SegmentedControl.h"
 
@@ -10,7 +11,6 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFontDatabase>
-#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextEdit>

@@ -32,6 +32,7 @@ void DirectoryCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     m_cell.configure(*node, m_palette);
     m_cell.setBackgroundStyle(
         emphasized ? DirectoryCellView::BackgroundStyle::emphasized : DirectoryCellView::BackgroundStyle::normal);
+    m_cell.setSelectedTextColor(option.palette.color(QPalette::Active, QPalette::HighlightedText));
     m_cell.paint(*painter, option.rect);
 }
 

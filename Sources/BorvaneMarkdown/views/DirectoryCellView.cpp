@@ -24,6 +24,7 @@ const QFont& titleFont()
 
 DirectoryCellView::DirectoryCellView()
     : m_normalTextColor(SystemColors::color(SystemColor::label))
+    , m_selectedTextColor(QGuiApplication::palette().color(QPalette::Active, QPalette::HighlightedText))
 {
 }
 
@@ -40,7 +41,7 @@ void DirectoryCellView::configure(const DirectoryNode& node, const ThemePalette&
 QColor DirectoryCellView::titleColor() const
 {
     if (m_backgroundStyle == BackgroundStyle::emphasized)
-        return QGuiApplication::palette().color(QPalette::Active, QPalette::HighlightedText);
+        return m_selectedTextColor;
     return m_normalTextColor.toQColor();
 }
 

@@ -33,9 +33,14 @@ public:
     void configure(const DirectoryNode& node, const ThemePalette& palette);
 
     BackgroundStyle backgroundStyle() const { return m_backgroundStyle; }
-    // Emphasised (a selected row in an active listing) draws the name in the
-    // desktop's selected-text colour, otherwise in normalTextColor().
+    // Emphasised (a selected row in an active listing) draws the name in
+    // selectedTextColor(), otherwise in normalTextColor().
     void setBackgroundStyle(BackgroundStyle style) { m_backgroundStyle = style; }
+
+    // The listing's selected-text colour, which goes with the selection drawn
+    // behind the row; the desktop's until set.
+    const QColor& selectedTextColor() const { return m_selectedTextColor; }
+    void setSelectedTextColor(const QColor& color) { m_selectedTextColor = color; }
 
     const QString& title() const { return m_title; }
     const QString& iconSymbol() const { return m_iconSymbol; }
@@ -59,6 +64,7 @@ private:
     Color m_iconTint;
     QIcon m_icon;
     Color m_normalTextColor;
+    QColor m_selectedTextColor;
     BackgroundStyle m_backgroundStyle = BackgroundStyle::normal;
 };
 

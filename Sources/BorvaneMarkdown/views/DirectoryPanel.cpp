@@ -120,6 +120,10 @@ void DirectoryPanel::apply(const ThemePalette& palette)
     // The style draws the branch arrows in these.
     outline.setColor(QPalette::Text, palette.text.withAlpha(0.6).toQColor());
     outline.setColor(QPalette::WindowText, palette.text.withAlpha(0.6).toQColor());
+    // The selected row stands on the theme's selection, which its names read on
+    // with the focus here or elsewhere; the desktop's accent need not suit them.
+    outline.setColor(QPalette::Highlight, palette.selectionBackground.toQColor());
+    outline.setColor(QPalette::HighlightedText, palette.text.toQColor());
     m_outlineView->setPalette(outline);
     m_delegate->setPalette(palette);
     m_outlineView->viewport()->update();

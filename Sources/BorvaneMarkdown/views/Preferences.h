@@ -18,7 +18,6 @@ class QAbstractButton;
 class QCheckBox;
 class QComboBox;
 class QLabel;
-class QPushButton;
 class QScrollArea;
 class QStackedLayout;
 class QTextDocument;
@@ -29,6 +28,7 @@ class QWidget;
 namespace BorvaneMarkdown {
 
 class ColorWell;
+class LinkButton;
 class SegmentedControl;
 
 // The Settings window: an "Appearance" tab (theme cards, "Follow System
@@ -132,7 +132,7 @@ public:
     QComboBox* editorFontPopUp() const { return m_editorFontPopUp; }
     QCheckBox* minimapCheckbox() const { return m_minimapCheckbox; }
     QCheckBox* vimKeysCheckbox() const { return m_vimKeysCheckbox; }
-    QPushButton* catalogueButton() const { return m_catalogueButton; }
+    LinkButton* catalogueButton() const { return m_catalogueButton; }
 
 protected:
     // Escape that no control of the window took closes the window.
@@ -189,7 +189,7 @@ private:
     QComboBox* m_editorFontPopUp = nullptr;
     QCheckBox* m_minimapCheckbox = nullptr;
     QCheckBox* m_vimKeysCheckbox = nullptr;
-    QPushButton* m_catalogueButton = nullptr;
+    LinkButton* m_catalogueButton = nullptr;
     bool m_hasPositionedWindow = false;
     // Counts syncSelection() runs, so an action can tell whether the shell's
     // response to a notification has already refreshed the window.

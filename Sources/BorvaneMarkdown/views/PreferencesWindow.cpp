@@ -3,6 +3,7 @@
 #include "platform/Font.h"
 #include "platform/ProductAddresses.h"
 #include "views/ColorWell.h"
+#include "views/LinkButton.h"
 #include "views/SegmentedControl.h"
 
 #include <QCheckBox>
@@ -12,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStackedLayout>
@@ -337,14 +337,9 @@ QWidget* PreferencesWindowController::buildGeneralTab()
     view->addWidget(m_vimKeysCheckbox);
     layout->addLayout(view);
 
-    m_catalogueButton = new QPushButton(catalogueTitle);
-    m_catalogueButton->setFlat(true);
-    m_catalogueButton->setAutoDefault(false);
-    m_catalogueButton->setCursor(Qt::PointingHandCursor);
+    m_catalogueButton = new LinkButton(catalogueTitle);
     m_catalogueButton->setFont(Font::system(12).toQFont());
-    m_catalogueButton->setStyleSheet(
-        QStringLiteral("QPushButton { color: palette(link); border: none; padding: 0; text-align: left; }"));
-    connect(m_catalogueButton, &QPushButton::clicked, this, &PreferencesWindowController::openCatalogue);
+    connect(m_catalogueButton, &LinkButton::clicked, this, &PreferencesWindowController::openCatalogue);
     QVBoxLayout* catalogue = stack(6);
     catalogue->addWidget(sectionLabel(catalogueHeading));
     catalogue->addWidget(explanationLabel(catalogueSentence));
