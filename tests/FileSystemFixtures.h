@@ -61,6 +61,16 @@ inline QString reasonText(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
+// `size` bytes of text in lines of `letter`.
+inline QByteArray textOf(qsizetype size, char letter)
+{
+    QByteArray bytes;
+    while (bytes.size() < size)
+        bytes += QByteArray(63, letter) + '\n';
+    bytes.truncate(size);
+    return bytes;
+}
+
 // What a file is on disk.
 struct FileFacts {
     QByteArray bytes;

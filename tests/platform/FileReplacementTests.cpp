@@ -16,16 +16,6 @@ using namespace BorvaneMarkdown::FileSystemFixtures;
 
 namespace {
 
-// `size` bytes of text in lines of `letter`.
-QByteArray textOf(qsizetype size, char letter)
-{
-    QByteArray bytes;
-    while (bytes.size() < size)
-        bytes += QByteArray(63, letter) + '\n';
-    bytes.truncate(size);
-    return bytes;
-}
-
 QString freshFolder(const QString& name)
 {
     const QString folder = QDir(TestSupport::scratchHome()).filePath(name);
@@ -200,7 +190,12 @@ struct Writer {
         const std::optional<gid_t> users = groupNamed("users");
         if (!nobody || !nogroup || !users)
             return std::nullopt;
-        return Writer{nobody->pw_uid, *nogroup, *users, true};
+        const Writer writer{nobody->pw_uid, *nogroup, *users, true};
+        // A root without the right to change its user, in some containers.
+        const std::optional<QString> became = inChildProcess([&writer] {
+            return becomeUser(writer.user, writer.group, writer.secondGroup) ? QStringLiteral("yes") : QString();
+        });
+        return became == QStringLiteral("yes") ? std::optional(writer) : std::nullopt;
     }
 
     // writeError() of `bytes` to `path`, as this user.
@@ -240,7 +235,7 @@ TEST(FileReplacementAsAUser, KeepsAGroupOfTheirsAndRefusesWhatIsReadOnly)
 {
     const std::optional<Writer> writer = Writer::find();
     if (!writer)
-        GTEST_SKIP() << "no user with a second group to write as";
+        GTEST_SKIP() << "no user with a second group to write as, or root cannot become one";
     const QString folder = writersFolder(*writer, QStringLiteral("user"));
     if (writer->dropsRoot && !walkableByOthers(folder))
         GTEST_SKIP() << "another user cannot reach the scratch folder";
@@ -287,7 +282,7 @@ TEST(FileReplacementAsAUser, WhatANewFileCannotKeepIsWrittenInPlace)
         GTEST_SKIP() << "only root can give a file another owner or a security attribute";
     const std::optional<Writer> writer = Writer::find();
     if (!writer)
-        GTEST_SKIP() << "the system has no user nobody or no groups nogroup and users";
+        GTEST_SKIP() << "no user nobody with the groups nogroup and users, or root cannot become them";
     const QString folder = writersFolder(*writer, QStringLiteral("shared"));
     if (!walkableByOthers(folder))
         GTEST_SKIP() << "another user cannot reach the scratch folder";

@@ -10,16 +10,6 @@ using namespace BorvaneMarkdown::FileSystemFixtures;
 
 namespace {
 
-// `size` bytes of Markdown in lines of `letter`, ending in a line break.
-QByteArray markdownOf(qsizetype size, char letter)
-{
-    QByteArray bytes;
-    while (bytes.size() < size)
-        bytes += QByteArray(63, letter) + '\n';
-    bytes.truncate(size - 1);
-    return bytes + '\n';
-}
-
 // What the window shows of a save that failed: one alert naming the file and the
 // reason, and the document still modified.
 void expectFailureShown(const AppDelegate& delegate, const AlertCatcher& alerts, int reason)
@@ -53,11 +43,11 @@ TEST(SavingOnAFullDisk, ShowsTheFailureAndKeepsTheFileAndTheMark)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QString path = writeDocument(QStringLiteral("notes/note.md"), markdownOf(c.oldSize, 'o'));
+        const QString path = writeDocument(QStringLiteral("notes/note.md"), textOf(c.oldSize, 'o'));
         const std::optional<FileFacts> before = factsOf(path);
         auto delegate = launched({path});
         settle();
-        typeIntoSource(*delegate, QString::fromLatin1(markdownOf(c.added, 'n')));
+        typeIntoSource(*delegate, QString::fromLatin1(textOf(c.added, 'n')));
         {
             AlertCatcher alerts;
             {
@@ -82,31 +72,47 @@ TEST(SavingOnAFullDisk, AFullFileSystemShowsTheFailureToo)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "only root can mount a small file system";
-    for (const qint64 free : {0, 4096}) {
-        SCOPED_TRACE(free);
+    const struct {
+        const char* name;
+        qint64 free;
+        bool secondName; // written in place: the earlier text is copied beside it first
+    } cases[] = {
+        {"no room at all", 0, false},
+        {"room for less than the new text", 4096, false},
+        {"a file with a second name, no room for its copy", 4096, true},
+        {"a file with a second name, room for its copy but not the new text", 8192, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         const QString folder = QDir(TestSupport::scratchHome()).filePath(QStringLiteral("small disk"));
         const SmallFileSystem disk(folder, 64 * 1024);
         if (!disk.isMounted())
             GTEST_SKIP() << "a tmpfs cannot be mounted here: " << disk.failure().toStdString();
         const QString path = QDir(folder).filePath(QStringLiteral("note.md"));
-        ASSERT_TRUE(makeFile(path, markdownOf(7000, 'o')));
+        const QString other = QDir(folder).filePath(QStringLiteral("other.md"));
+        ASSERT_TRUE(makeFile(path, textOf(7000, 'o')));
+        if (c.secondName)
+            ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
         const std::optional<FileFacts> before = factsOf(path);
         auto delegate = launched({path});
         settle();
-        typeIntoSource(*delegate, QString::fromLatin1(markdownOf(2000, 'n')));
-        ASSERT_TRUE(fillUp(folder, QStringLiteral("filler"), free));
+        typeIntoSource(*delegate, QString::fromLatin1(textOf(2000, 'n')));
+        ASSERT_TRUE(fillUp(folder, QStringLiteral("filler"), c.free));
+        const QStringList entries = entriesOf(folder);
         {
             AlertCatcher alerts;
             delegate->saveDocument();
             expectFailureShown(*delegate, alerts, ENOSPC);
             EXPECT_EQ(factsOf(path), before);
-            EXPECT_EQ(entriesOf(folder), (QStringList{QStringLiteral("filler"), QStringLiteral("note.md")}));
+            EXPECT_EQ(entriesOf(folder), entries) << "nothing is left behind";
         }
         ASSERT_TRUE(QFile::remove(QDir(folder).filePath(QStringLiteral("filler"))));
         AlertCatcher alerts;
         delegate->saveDocument();
         expectSavedShown(*delegate, alerts);
         EXPECT_EQ(fileBytes(path).size(), 9000);
+        if (c.secondName)
+            EXPECT_EQ(fileBytes(other), fileBytes(path));
     }
 }
 
