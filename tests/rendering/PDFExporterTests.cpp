@@ -1,5 +1,6 @@
 #include "rendering/PDFExporter.h"
 
+#include "FileSystemFixtures.h"
 #include "TestSupport.h"
 #include "platform/Appearance.h"
 #include "rendering/Markdown.h"
@@ -13,10 +14,8 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <sys/resource.h>
-
 using namespace BorvaneMarkdown;
+using BorvaneMarkdown::FileSystemFixtures::FileSizeLimit;
 
 namespace {
 
@@ -186,30 +185,6 @@ TEST_F(PDFExportTest, ReportsDestinationsThatCannotBeFiles)
     EXPECT_EQ(entries(), QStringList{QStringLiteral("taken.pdf")});
 }
 
-// Writes fail once a file grows past `bytes` while it lives.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        m_handler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        m_active = setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_handler);
-    }
-    bool isActive() const { return m_active; }
-
-private:
-    rlimit m_saved{};
-    void (*m_handler)(int) = nullptr;
-    bool m_active = false;
-};
-
 QString longMarkdown(int paragraphs)
 {
     QString markdown = QStringLiteral("# Long document\n\n");
@@ -222,31 +197,44 @@ QString longMarkdown(int paragraphs)
 
 TEST_F(PDFExportTest, AFailedWriteIsReportedAndLeavesTheOldFile)
 {
-    const QString file = path(QStringLiteral("kept.pdf"));
-    {
-        QFile old(file);
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-        ASSERT_EQ(old.write("old contents"), 12);
-    }
-    const AttributedString text = render(longMarkdown(200)).attributed;
-    std::optional<ExportError> error;
-    {
-        const FileSizeLimit limit(8192);
-        ASSERT_TRUE(limit.isActive());
-        error = PDFExporter::exportDocument(text, QStringLiteral("Long document"), QUrl::fromLocalFile(file));
-    }
-    EXPECT_TRUE(error.has_value());
-    QFile kept(file);
-    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
-    EXPECT_EQ(kept.readAll(), QByteArray("old contents"));
-    EXPECT_EQ(entries(), QStringList{QStringLiteral("kept.pdf")});
+    const struct {
+        const char* name;
+        int paragraphs;
+        rlim_t limit;
+    } cases[] = {
+        // Under 16 KB a buffered writer keeps the bytes until it commits.
+        {"a short PDF", 0, 2048},
+        {"a long PDF", 200, 8192},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = path(QStringLiteral("kept.pdf"));
+        {
+            QFile old(file);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(old.write("old contents"), 12);
+        }
+        const AttributedString text = render(longMarkdown(c.paragraphs)).attributed;
+        std::optional<ExportError> error;
+        {
+            const FileSizeLimit limit(c.limit);
+            ASSERT_TRUE(limit.isActive());
+            error = PDFExporter::exportDocument(text, QStringLiteral("Long document"), QUrl::fromLocalFile(file));
+        }
+        EXPECT_EQ(error ? error->description() : QString(), QStringLiteral("Could not write the PDF file."));
+        QFile kept(file);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), QByteArray("old contents"));
+        EXPECT_EQ(entries(), QStringList{QStringLiteral("kept.pdf")});
 
-    // Without the limit the same export goes through and replaces the file.
-    EXPECT_EQ(
-        PDFExporter::exportDocument(text, QStringLiteral("Long document"), QUrl::fromLocalFile(file)), std::nullopt);
-    QPdfDocument pdf;
-    ASSERT_EQ(pdf.load(file), QPdfDocument::Error::None);
-    EXPECT_GT(pdf.pageCount(), 1);
+        // Without the limit the same export goes through and replaces the file.
+        EXPECT_EQ(
+            PDFExporter::exportDocument(text, QStringLiteral("Long document"), QUrl::fromLocalFile(file)), std::nullopt);
+        QPdfDocument pdf;
+        ASSERT_EQ(pdf.load(file), QPdfDocument::Error::None);
+        EXPECT_EQ(pdf.pageCount() > 1, c.paragraphs > 1);
+        EXPECT_GT(QFileInfo(file).size(), qint64(c.limit));
+    }
 }
 
 TEST_F(PDFExportTest, ReadsBackEveryLineOfAManyPageExport)

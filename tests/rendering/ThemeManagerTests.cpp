@@ -5,6 +5,7 @@
 #include "platform/SettingsStore.h"
 #include "selftest/SelfTest.h"
 
+#include "FileSystemFixtures.h"
 #include "TestSupport.h"
 #include "ThemeTestFiles.h"
 
@@ -419,6 +420,40 @@ TEST_F(ThemeManagerTest, AFailedCopyReportsTheFileSystemErrorAndChangesNothing)
     EXPECT_FALSE(manager.selectedTheme().has_value());
     EXPECT_TRUE(QFileInfo(QDir(user).filePath(QStringLiteral("blocked.ravindel-theme"))).isDir());
     EXPECT_EQ(QDir(user).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+TEST_F(ThemeManagerTest, AFullDiskRefusesTheImportAndKeepsTheEarlierCopy)
+{
+    writeDefaults();
+    const QByteArray earlier = theme(QStringLiteral("Mine"), QStringLiteral("light"), QStringLiteral("#fff"),
+                                     QStringLiteral("#000"));
+    ASSERT_TRUE(ThemeTestFiles::writeFile(user, QStringLiteral("mine.ravindel-theme"), earlier));
+    QByteArray later = theme(QStringLiteral("Mine Again"), QStringLiteral("dark"), QStringLiteral("#000"),
+                             QStringLiteral("#fff"));
+    later += "\n/* " + QByteArray(4000, '-') + " */\n";
+    ASSERT_TRUE(ThemeTestFiles::writeFile(incoming, QStringLiteral("mine.ravindel-theme"), later));
+    ThemeManager manager(builtIn, user);
+    manager.selectTheme(QStringLiteral("night"));
+    const std::vector<Theme> before = manager.themes();
+
+    NotificationCount notifications;
+    ThemeManager::ImportResult result;
+    {
+        const FileSystemFixtures::FileSizeLimit limit(2048);
+        ASSERT_TRUE(limit.isActive());
+        result = manager.importTheme(QUrl::fromLocalFile(QDir(incoming).filePath(QStringLiteral("mine.ravindel-theme"))));
+    }
+    ASSERT_TRUE(std::holds_alternative<ThemeManager::ImportError>(result));
+    const ThemeManager::ImportError& error = std::get<ThemeManager::ImportError>(result);
+    EXPECT_FALSE(error.parseError.has_value());
+    EXPECT_TRUE(error.description().contains(FileSystemFixtures::reasonText(EFBIG))) << error.description().toStdString();
+    EXPECT_EQ(notifications.count(), 0);
+    EXPECT_EQ(manager.themes(), before);
+    EXPECT_EQ(manager.selectedTheme()->id, QStringLiteral("night"));
+    QFile copy(QDir(user).filePath(QStringLiteral("mine.ravindel-theme")));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), earlier);
+    EXPECT_EQ(QDir(user).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("mine.ravindel-theme")});
 }
 
 TEST(ThemeManagerShared, UsesTheApplicationResourcesAndTheUserDataFolder)

@@ -1,8 +1,9 @@
 #include "platform/TextFile.h"
 
+#include "platform/SafeFileWriter.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace BorvaneMarkdown::TextFile {
 
@@ -100,29 +101,8 @@ std::optional<WriteError> write(const QString& path, const QString& text, LineEn
 
 std::optional<WriteError> writeBytes(const QString& path, const QByteArray& bytes)
 {
-    const QFileInfo info(path);
-    const QFileInfo folder(info.absolutePath());
-    if (!folder.exists())
-        return WriteError{QStringLiteral("The folder it belongs in does not exist.")};
-    if (!folder.isDir())
-        return WriteError{QStringLiteral("The place it belongs in is not a folder.")};
-    if (info.isDir())
-        return WriteError{QStringLiteral("A folder of that name is in the way.")};
-
-    QSaveFile file(path);
-    // Never fall back to writing the file in place: a failure half-way would leave
-    // it cut short.
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
-        return WriteError{QStringLiteral("The file could not be written there (%1).").arg(file.errorString())};
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return WriteError{QStringLiteral("The file could not be written completely (%1).").arg(reason)};
-    }
-    // The rename into place is where a full disk or a vanished folder shows.
-    if (!file.commit())
-        return WriteError{QStringLiteral("The file could not be written completely (%1).").arg(file.errorString())};
+    if (const std::optional<SafeFileWriter::Failure> failure = SafeFileWriter::write(path, bytes))
+        return WriteError{failure->description};
     return std::nullopt;
 }
 

@@ -50,11 +50,8 @@ enum class ByteOrderMark { none, utf8 };
 // after the mark when `mark` asks for one.
 QByteArray fileBytes(const QString& text, LineEnding lineEnding, ByteOrderMark mark = ByteOrderMark::none);
 
-// Writes `bytes` to `path`. The write is atomic: the bytes go to a temporary file in
-// the same folder, which replaces the file only once it is complete, so a failure
-// leaves the file as it was (a file that is replaced keeps its permissions). A
-// missing folder, a folder that cannot be written, a failed write or a failed
-// replacement gives an error; nothing means the file now holds the bytes.
+// Writes `bytes` to `path` through SafeFileWriter: the file then holds them all,
+// or it is as it was and the error says why, the system's reason in it.
 std::optional<WriteError> writeBytes(const QString& path, const QByteArray& bytes);
 
 // writeBytes() of fileBytes().

@@ -1,13 +1,14 @@
 #include "rendering/PDFExporter.h"
 
+#include "platform/SafeFileWriter.h"
 #include "platform/TextDocumentConverter.h"
 #include "rendering/ThemeManager.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextLayout>
@@ -130,16 +131,11 @@ std::optional<PDFExporter::ExportError> PDFExporter::exportDocument(
     // Paper is white whatever the screen shows: the paper palette's text colour
     // reads on it, the desktop's label colour may not.
     const Color ink = ThemeManager::shared().paperPalette().text;
-    // Written beside the destination and renamed over it only when complete, so a
-    // failure leaves what was there before.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return failure;
-    if (!writePages(file, titled(attributed, title, ink), ink)) {
-        file.cancelWriting();
-        return failure;
-    }
-    if (!file.commit())
+    // Made whole in memory, then handed to the writer that replaces the file only
+    // with every byte, so a failure leaves what was there before.
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    if (!writePages(pdf, titled(attributed, title, ink), ink) || SafeFileWriter::write(path, pdf.data()))
         return failure;
     return std::nullopt;
 }

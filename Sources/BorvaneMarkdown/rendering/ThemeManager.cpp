@@ -3,6 +3,7 @@
 #include "platform/Appearance.h"
 #include "platform/ApplicationFolder.h"
 #include "platform/NotificationCenter.h"
+#include "platform/SafeFileWriter.h"
 #include "platform/SettingsKeys.h"
 #include "platform/SettingsStore.h"
 
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringDecoder>
 
@@ -204,11 +204,10 @@ ThemeManager::ImportResult ThemeManager::importTheme(const QUrl& fileURL)
     const std::optional<QByteArray> bytes = readRegularFile(source, &error);
     if (!bytes)
         return ImportError{std::nullopt, error};
-    // Written beside the target and renamed over it, so a failed copy leaves any
-    // earlier file of that name whole.
-    QSaveFile copy(QDir(m_userThemesFolder).filePath(id + u'.' + themeExtension));
-    if (!copy.open(QIODevice::WriteOnly) || copy.write(*bytes) != bytes->size() || !copy.commit())
-        return ImportError{std::nullopt, copy.errorString()};
+    // A failed copy leaves any earlier file of that name whole.
+    if (const std::optional<SafeFileWriter::Failure> failure
+        = SafeFileWriter::write(QDir(m_userThemesFolder).filePath(id + u'.' + themeExtension), *bytes))
+        return ImportError{std::nullopt, failure->reason};
 
     reload();
     selectTheme(id);

@@ -1,0 +1,272 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+#include <QStringList>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <vector>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+// Files as the system sees them, and the conditions a write must survive: a full
+// disk, a user who is not the owner, extended attributes and ACLs.
+namespace BorvaneMarkdown::FileSystemFixtures {
+
+// While it lives, a write in this process that would take a file past `bytes`
+// fails with EFBIG, as a write to a full disk fails with ENOSPC.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        m_active = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+    bool isActive() const { return m_active; }
+
+private:
+    rlimit m_saved{};
+    void (*m_handler)(int) = nullptr;
+    bool m_active = false;
+};
+
+// The system's own words for `error`, as an alert quotes them.
+inline QString reasonText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// `size` bytes of text in lines of `letter`.
+inline QByteArray textOf(qsizetype size, char letter)
+{
+    QByteArray bytes;
+    while (bytes.size() < size)
+        bytes += QByteArray(63, letter) + '\n';
+    bytes.truncate(size);
+    return bytes;
+}
+
+// What a file is on disk.
+struct FileFacts {
+    QByteArray bytes;
+    uid_t owner = 0;
+    gid_t group = 0;
+    mode_t mode = 0; // permission bits only
+    ino_t inode = 0;
+    nlink_t links = 0;
+    std::map<QByteArray, QByteArray> attributes; // every extended attribute this process can read
+
+    friend bool operator==(const FileFacts&, const FileFacts&) = default;
+};
+
+inline void PrintTo(const FileFacts& facts, std::ostream* stream)
+{
+    *stream << facts.bytes.size() << " bytes \"" << facts.bytes.left(24).toStdString() << "…\", owner " << facts.owner
+            << ':' << facts.group << ", mode " << std::oct << facts.mode << std::dec << ", inode " << facts.inode
+            << ", links " << facts.links << ", attributes";
+    for (const auto& [name, value] : facts.attributes)
+        *stream << ' ' << name.toStdString() << '(' << value.size() << ')';
+}
+
+inline std::map<QByteArray, QByteArray> attributesOf(const QByteArray& path)
+{
+    std::map<QByteArray, QByteArray> attributes;
+    const ssize_t size = ::listxattr(path.constData(), nullptr, 0);
+    if (size <= 0)
+        return attributes;
+    QByteArray names(size, '\0');
+    const ssize_t listed = ::listxattr(path.constData(), names.data(), names.size());
+    for (const QByteArray& name : names.left(std::max<ssize_t>(listed, 0)).split('\0')) {
+        if (name.isEmpty())
+            continue;
+        const ssize_t length = ::getxattr(path.constData(), name.constData(), nullptr, 0);
+        QByteArray value(std::max<ssize_t>(length, 0), '\0');
+        if (length > 0)
+            ::getxattr(path.constData(), name.constData(), value.data(), value.size());
+        attributes[name] = value;
+    }
+    return attributes;
+}
+
+// Nothing when `path` is no file that can be read.
+inline std::optional<FileFacts> factsOf(const QString& path)
+{
+    const QByteArray encoded = QFile::encodeName(path);
+    struct stat status { };
+    QFile file(path);
+    if (::stat(encoded.constData(), &status) != 0 || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return FileFacts{file.readAll(), status.st_uid, status.st_gid, status.st_mode & 07777, status.st_ino,
+        status.st_nlink, attributesOf(encoded)};
+}
+
+// A new file at `path` holding `bytes`, with `mode`.
+inline bool makeFile(const QString& path, const QByteArray& bytes, mode_t mode = 0644)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size() && file.flush()
+        && ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+}
+
+inline bool setAttribute(const QString& path, const char* name, const QByteArray& value)
+{
+    return ::setxattr(QFile::encodeName(path).constData(), name, value.constData(), value.size(), 0) == 0;
+}
+
+// The bytes of an access ACL (the value of system.posix_acl_access) that lets
+// `reader` read and nobody else but the owner: user::rw- user:reader:r-- group::---
+// mask::r-- other::---. The file's mode then reads 0640.
+inline QByteArray aclGrantingRead(uid_t reader)
+{
+    QByteArray value;
+    const auto put = [&value](quint32 number, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            value.append(char((number >> (8 * i)) & 0xFF));
+    };
+    const quint32 noID = 0xFFFFFFFF;
+    put(2, 4); // version
+    const struct {
+        quint16 tag;
+        quint16 permissions;
+        quint32 id;
+    } entries[] = {{0x01, 6, noID}, {0x02, 4, reader}, {0x04, 0, noID}, {0x10, 4, noID}, {0x20, 0, noID}};
+    for (const auto& entry : entries) {
+        put(entry.tag, 2);
+        put(entry.permissions, 2);
+        put(entry.id, 4);
+    }
+    return value;
+}
+
+// The names in `folder`, hidden ones included, sorted.
+inline QStringList entriesOf(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// Runs `work` in a child process of its own; what it returns, or nothing when the
+// child did not finish. For what must not touch this process: a lowered limit, a
+// changed user.
+inline std::optional<QString> inChildProcess(const std::function<QString()>& work)
+{
+    int channel[2];
+    if (::pipe(channel) != 0)
+        return std::nullopt;
+    const pid_t child = ::fork();
+    if (child < 0)
+        return std::nullopt;
+    if (child == 0) {
+        ::close(channel[0]);
+        const QByteArray answer = work().toUtf8();
+        qsizetype written = 0;
+        while (written < answer.size()) {
+            const ssize_t step = ::write(channel[1], answer.constData() + written, answer.size() - written);
+            if (step <= 0)
+                ::_exit(1);
+            written += step;
+        }
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    QByteArray answer;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t step = ::read(channel[0], buffer, sizeof buffer);
+        if (step > 0)
+            answer.append(buffer, step);
+        else if (step == 0 || errno != EINTR)
+            break;
+    }
+    ::close(channel[0]);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) { }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    return QString::fromUtf8(answer);
+}
+
+// In a child process: becomes `user` with the primary group `group` and the
+// second group `secondGroup`, for good. Only root can.
+inline bool becomeUser(uid_t user, gid_t group, gid_t secondGroup)
+{
+    const gid_t groups[] = {group, secondGroup};
+    return ::setgroups(2, groups) == 0 && ::setgid(group) == 0 && ::setuid(user) == 0;
+}
+
+// A tmpfs of `size` bytes mounted on `folder` while it lives. Only root can
+// mount; isMounted() tells.
+class SmallFileSystem {
+public:
+    SmallFileSystem(const QString& folder, qint64 size)
+        : m_folder(QFile::encodeName(folder))
+    {
+        QDir().mkpath(folder);
+        const QByteArray options = "size=" + QByteArray::number(size) + ",mode=0755";
+        m_mounted = ::mount("tmpfs", m_folder.constData(), "tmpfs", 0, options.constData()) == 0;
+        if (!m_mounted)
+            m_failure = reasonText(errno);
+    }
+    ~SmallFileSystem()
+    {
+        if (m_mounted)
+            ::umount2(m_folder.constData(), MNT_DETACH);
+    }
+    SmallFileSystem(const SmallFileSystem&) = delete;
+    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+    bool isMounted() const { return m_mounted; }
+    QString failure() const { return m_failure; }
+
+private:
+    QByteArray m_folder;
+    bool m_mounted = false;
+    QString m_failure;
+};
+
+// Fills the file system of `folder` with the file `name` until it takes no more,
+// then gives `leave` bytes back; whether that went as asked.
+inline bool fillUp(const QString& folder, const QString& name, qint64 leave)
+{
+    const QByteArray path = QFile::encodeName(QDir(folder).filePath(name));
+    const int descriptor = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (descriptor < 0)
+        return false;
+    const std::vector<char> block(4096, 'f');
+    off_t size = 0;
+    for (;;) {
+        const ssize_t step = ::write(descriptor, block.data(), block.size());
+        if (step <= 0)
+            break;
+        size += step;
+    }
+    const bool full = errno == ENOSPC && size >= leave;
+    const bool given = full && ::ftruncate(descriptor, size - leave) == 0;
+    ::close(descriptor);
+    return given;
+}
+
+} // namespace BorvaneMarkdown::FileSystemFixtures
