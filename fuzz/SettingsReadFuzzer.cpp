@@ -15,6 +15,8 @@ using namespace BorvaneMarkdown;
 
 namespace {
 
+bool isStoredElement(const QVariant& element);
+
 // A null inside a list or an object reads as a value of no kind, and stays one.
 bool isStoredKind(const QVariant& value, bool isInside = false)
 {
@@ -29,15 +31,20 @@ bool isStoredKind(const QVariant& value, bool isInside = false)
         return true;
     case QMetaType::QVariantList: {
         const QVariantList list = value.toList();
-        return std::all_of(list.begin(), list.end(), [](const QVariant& element) { return isStoredKind(element, true); });
+        return std::all_of(list.begin(), list.end(), isStoredElement);
     }
     case QMetaType::QVariantMap: {
         const QVariantMap map = value.toMap();
-        return std::all_of(map.begin(), map.end(), [](const QVariant& element) { return isStoredKind(element, true); });
+        return std::all_of(map.begin(), map.end(), isStoredElement);
     }
     default:
         return false;
     }
+}
+
+bool isStoredElement(const QVariant& element)
+{
+    return isStoredKind(element, true);
 }
 
 std::optional<QSettings::SettingsMap> read(const QByteArray& bytes)
