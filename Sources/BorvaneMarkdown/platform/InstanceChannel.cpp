@@ -2,7 +2,6 @@
 
 #include "platform/PrivateFolder.h"
 
-#include <QDataStream>
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -11,20 +10,6 @@
 #include <unistd.h>
 
 namespace BorvaneMarkdown {
-
-namespace {
-
-// The message: a tag, then the count and list of paths. The first form carries
-// paths alone; the second adds a word of requests before them and is sent only
-// when one is asked for, so that a plain hand-over reads the same to every
-// version. The listener answers one byte.
-constexpr quint32 pathsTag = 0x42564d44; // "BVMD"
-constexpr quint32 requestsTag = 0x42564d32; // "BVM2"
-constexpr quint32 showPreferencesRequest = 1;
-constexpr char acknowledgement = 'A';
-constexpr auto streamVersion = QDataStream::Qt_6_4;
-
-} // namespace
 
 QString InstanceChannel::defaultSocketPath()
 {
@@ -63,19 +48,7 @@ bool InstanceChannel::handOver(const HandOver& request, int timeoutMs) const
     socket.connectToServer(m_socketPath);
     if (!socket.waitForConnected(timeoutMs))
         return false;
-    QByteArray message;
-    {
-        QDataStream out(&message, QIODevice::WriteOnly);
-        out.setVersion(streamVersion);
-        if (request.showPreferences)
-            out << requestsTag << showPreferencesRequest;
-        else
-            out << pathsTag;
-        out << static_cast<quint32>(request.paths.size());
-        for (const QString& path : request.paths)
-            out << path;
-    }
-    socket.write(message);
+    socket.write(InstanceMessage::encoded(request));
     if (!socket.waitForBytesWritten(timeoutMs))
         return false;
     while (socket.bytesAvailable() < 1) {
@@ -83,7 +56,7 @@ bool InstanceChannel::handOver(const HandOver& request, int timeoutMs) const
             return false;
     }
     char answer = 0;
-    return socket.getChar(&answer) && answer == acknowledgement;
+    return socket.getChar(&answer) && answer == InstanceMessage::acknowledgement;
 }
 
 bool InstanceChannel::listen()
@@ -114,45 +87,18 @@ bool InstanceChannel::isListening() const
 
 void InstanceChannel::readMessage(QLocalSocket* socket)
 {
-    if (socket->bytesAvailable() > maximumMessageSize) {
+    const InstanceMessage::Reading reading = InstanceMessage::read(*socket);
+    if (reading.status == InstanceMessage::Reading::Status::incomplete)
+        return; // the rest is still on its way
+    if (reading.status == InstanceMessage::Reading::Status::malformed) {
         socket->abort();
         return;
     }
-    QDataStream in(socket);
-    in.setVersion(streamVersion);
-    in.startTransaction();
-    quint32 tag = 0;
-    quint32 requests = 0;
-    quint32 count = 0;
-    in >> tag;
-    if (tag == requestsTag)
-        in >> requests;
-    in >> count;
-    // Each path takes at least its 4-byte length, so a count the message cannot
-    // hold is malformed: it is refused before anything is reserved for it.
-    const bool knownTag = tag == pathsTag || tag == requestsTag;
-    if (in.status() == QDataStream::Ok && (!knownTag || count > maximumMessageSize / 4)) {
-        socket->abort();
-        return;
-    }
-    HandOver request;
-    request.showPreferences = (requests & showPreferencesRequest) != 0;
-    for (quint32 i = 0; i < count && in.status() == QDataStream::Ok; ++i) {
-        QString path;
-        in >> path;
-        request.paths.append(path);
-    }
-    if (!in.commitTransaction()) {
-        // An incomplete message waits for more bytes; a malformed one is dropped.
-        if (in.status() != QDataStream::ReadPastEnd)
-            socket->abort();
-        return;
-    }
-    socket->putChar(acknowledgement);
+    socket->putChar(InstanceMessage::acknowledgement);
     socket->flush();
     socket->disconnectFromServer();
     if (onHandOver)
-        onHandOver(request);
+        onHandOver(reading.request);
 }
 
 } // namespace BorvaneMarkdown

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "platform/InstanceMessage.h"
+
 #include <QObject>
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 
@@ -25,11 +26,7 @@ public:
     };
 
     // What a later launch hands over.
-    struct HandOver {
-        QStringList paths; // the files named on its command line, as absolute paths
-        bool showPreferences = false; // it was started with "--preferences"
-        bool operator==(const HandOver&) const = default;
-    };
+    using HandOver = InstanceMessage::HandOver;
 
     // "BorvaneMarkdown.socket" in the user's runtime folder (XDG_RUNTIME_DIR) when
     // that is private to the user (PrivateFolder::isPrivate), else in a private
@@ -61,9 +58,6 @@ public:
     bool listen();
     bool isListening() const;
     QString socketPath() const { return m_socketPath; }
-
-    // Messages larger than this are dropped unread: no launch sends that many paths.
-    static constexpr qint64 maximumMessageSize = 4 * 1024 * 1024;
 
 private:
     void readMessage(QLocalSocket* socket);

@@ -16,6 +16,8 @@ const QString bytesKey = QStringLiteral("base64");
 QJsonValue toJson(const QVariant& value)
 {
     switch (value.typeId()) {
+    // A null read from a list or an object is written back as one.
+    case QMetaType::UnknownType: return QJsonValue::Null;
     case QMetaType::Bool: return value.toBool();
     case QMetaType::Int:
     case QMetaType::UInt:

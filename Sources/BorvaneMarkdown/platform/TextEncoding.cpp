@@ -46,9 +46,15 @@ QStringConverter::Encoding converterEncoding(Encoding encoding)
 
 std::optional<QString> strictlyDecoded(QByteArrayView bytes, QStringConverter::Encoding encoding)
 {
-    QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
+    // A mark after the file's own is a character of the text (U+FEFF), kept.
+    QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom);
     QString text = decoder.decode(bytes);
-    if (decoder.hasError())
+    if (decoder.hasError() || !text.isValidUtf16())
+        return std::nullopt;
+    // Qt's UTF-16 and UTF-32 decoders take, without an error, a last unit cut short
+    // and code points past U+10FFFF (some of them as other characters): bytes that
+    // are not the text's own are not text in the encoding.
+    if (encoding != QStringConverter::Utf8 && QByteArray(QStringEncoder(encoding).encode(text)) != bytes)
         return std::nullopt;
     return text;
 }
