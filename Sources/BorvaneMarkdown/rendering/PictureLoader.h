@@ -13,7 +13,10 @@ namespace BorvaneMarkdown {
 // document shows it, scaled down as it is read to the largest width it is drawn
 // at, and no picture is decoded once the render's budget of decoded bytes is spent:
 // a document that shows a huge picture many times, or many huge pictures, cannot
-// make a render take gigabytes.
+// make a render take gigabytes. Pictures are held at most 32 bits a pixel. Qt may
+// decode any one picture up to the size of the whole budget (a process-wide limit,
+// set when the application object is made); a picture that needs more, or whose
+// kept pixels do not fit what is left of the budget, is not shown.
 class PictureLoader {
 public:
     // Decoded pixels are at most this wide; wider pictures are drawn scaled down to
