@@ -131,3 +131,26 @@ TEST(MarkdownPictureBudget, APictureLargerThanQtsDefaultLimitIsDecodedWhenItFits
     EXPECT_EQ(held.placeholders, 0);
     EXPECT_EQ(held.heldBytes, qint64(PictureLoader::maximumDecodedWidth) * 870 * 4);
 }
+
+TEST(MarkdownPictureBudget, PicturesTheTimingRefusesShowTheirPlaceholderAndEveryDecodingItAllowsEnds)
+{
+    PictureFolder folder(QStringLiteral("timed-pictures"));
+    QString markdown;
+    for (int i = 0; i < 4; ++i)
+        markdown += QStringLiteral("![timed %1](%2)\n\n").arg(i).arg(folder.add(QStringLiteral("timed-%1.png").arg(i), QSize(30, 20)));
+    markdown += QStringLiteral("![timed 0 again](timed-0.png)\n");
+
+    int asked = 0;
+    int ended = 0;
+    MarkdownRenderer renderer(QUrl::fromLocalFile(folder.path() + u'/'), 15, distinctPalette(), false);
+    renderer.setPictureTiming({[&] { return ++asked <= 2; }, [&] { ++ended; }});
+    const RenderedDocument document = renderer.render(markdown);
+
+    const HeldPictures held = heldPictures(document);
+    EXPECT_EQ(held.attachments, 3); // the first picture twice
+    EXPECT_EQ(held.distinctImages.size(), 2);
+    EXPECT_EQ(held.placeholders, 2);
+    EXPECT_GE(find(document, QStringLiteral("[image: timed 3]")), 0);
+    EXPECT_EQ(asked, 4) << "a picture decoded once is not asked for again";
+    EXPECT_EQ(ended, 2);
+}

@@ -34,17 +34,26 @@ void decodeUpToTheBudget()
 }
 Q_COREAPP_STARTUP_FUNCTION(decodeUpToTheBudget)
 
-// The picture `reader` decodes, at most 32 bits a pixel (a screen and a PDF show
-// no more); null when unreadable.
-QImage readPicture(QImageReader& reader)
+// The picture `reader` decodes when the timing allows it, at most 32 bits a pixel
+// (a screen and a PDF show no more); null when refused or unreadable.
+QImage readPicture(QImageReader& reader, const PictureTiming& timing)
 {
+    if (timing.decodingBegins && !timing.decodingBegins())
+        return {};
     QImage image = reader.read();
+    if (timing.decodingEnded)
+        timing.decodingEnded();
     if (image.depth() > 32)
         image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     return image;
 }
 
 } // namespace
+
+PictureLoader::PictureLoader(PictureTiming timing)
+    : m_timing(std::move(timing))
+{
+}
 
 std::shared_ptr<const TextAttachment> PictureLoader::attachment(const QString& path)
 {
@@ -76,7 +85,7 @@ std::shared_ptr<const TextAttachment> PictureLoader::load(const QString& path)
             return nullptr;
         if (decoded != stored)
             reader.setScaledSize(decoded);
-        const QImage image = readPicture(reader);
+        const QImage image = readPicture(reader, m_timing);
         if (image.isNull())
             return nullptr;
         m_decodedBytes += image.sizeInBytes();
@@ -84,7 +93,7 @@ std::shared_ptr<const TextAttachment> PictureLoader::load(const QString& path)
     }
     // A format that does not tell its size before decoding: decoded whole, kept
     // only when it fits what is left of the budget.
-    const QImage image = readPicture(reader);
+    const QImage image = readPicture(reader, m_timing);
     if (image.isNull() || m_decodedBytes + image.sizeInBytes() > budgetBytes)
         return nullptr;
     m_decodedBytes += image.sizeInBytes();
