@@ -7,6 +7,7 @@
 #include "DocumentSessionBenchmarks.h"
 #include "HostileInputBenchmarks.h"
 #include "HostileWindowBenchmarks.h"
+#include "PicturesWindowBenchmarks.h"
 #include "RenderBenchmarks.h"
 #include "TokenizerBenchmarks.h"
 
@@ -151,6 +152,7 @@ int main(int argc, char** argv)
     TokenizerBenchmarks::registerAll();
     DocumentSessionBenchmarks::registerAll();
     const std::vector<HostileInputBenchmarks::Measured> hostile = HostileInputBenchmarks::registerAll();
+    PicturesWindowBenchmarks::registerAll();
     HostileWindowBenchmarks::registerAll();
 
     CollectingReporter reporter;

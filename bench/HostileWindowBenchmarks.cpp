@@ -4,12 +4,12 @@
 
 #include "HostileWindowBenchmarks.h"
 
+#include "WindowHold.h"
+
 #include "shell/AppDelegate.h"
 #include "shell/BoundedRenderer.h"
 #include "shell/ReaderTextView.h"
-#include "shell/ReaderWindow.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -17,7 +17,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <string>
 
 namespace BorvaneMarkdown::HostileWindowBenchmarks {
@@ -85,16 +84,9 @@ void openHostile(benchmark::State& state, const Case& hostile)
     }
     file.close();
     bool plain = false;
-    for (auto _ : state) {
-        auto delegate = std::make_unique<AppDelegate>(QStringList{QStringLiteral("BorvaneMarkdown"), path});
-        delegate->applicationDidFinishLaunching();
-        delegate->window()->resize(1200, 800);
-        QApplication::processEvents();
-        plain = delegate->textView()->document()->toPlainText().startsWith(BoundedRenderer::notice);
-        state.PauseTiming();
-        delegate.reset();
-        state.ResumeTiming();
-    }
+    WindowHold::timeOpening(state, path, [&plain](const AppDelegate& delegate) {
+        plain = delegate.textView()->document()->toPlainText().startsWith(BoundedRenderer::notice);
+    });
     state.counters["plain"] = plain ? 1 : 0;
 }
 
@@ -103,11 +95,8 @@ void openHostile(benchmark::State& state, const Case& hostile)
 void registerAll()
 {
     for (const Case& hostile : cases) {
-        benchmark::RegisterBenchmark(("HostileWindow/" + std::string(hostile.name)).c_str(),
-            [&hostile](benchmark::State& state) { openHostile(state, hostile); })
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime()
-            ->Iterations(1);
+        WindowHold::registerRow("HostileWindow/" + std::string(hostile.name),
+            [&hostile](benchmark::State& state) { openHostile(state, hostile); });
     }
 }
 

@@ -52,7 +52,7 @@ TEST(ExportingPDF, ADocumentPastTheRenderLimitIsExportedAsPlainTextUnderTheNotic
     std::promise<void> release;
     delegate->previewRenderer().setTimeLimit(std::chrono::milliseconds(20));
     delegate->previewRenderer().setRenderFunction(
-        [released = release.get_future().share()](const RenderRequest&, const std::function<bool()>&) {
+        [released = release.get_future().share()](const RenderRequest&, const RenderHooks&) {
             released.wait();
             return RenderedDocument{AttributedString(QStringLiteral("late render")), {}};
         });

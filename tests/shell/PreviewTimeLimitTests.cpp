@@ -33,10 +33,10 @@ public:
 
     BoundedRenderer::RenderFunction function(const QString& text)
     {
-        return [state = m_state, text](const RenderRequest&, const std::function<bool()>& afterParse) {
+        return [state = m_state, text](const RenderRequest&, const RenderHooks& hooks) {
             ++state->started;
             state->released.wait();
-            state->proceeded = afterParse();
+            state->proceeded = hooks.afterParse();
             ++state->ended;
             return RenderedDocument{AttributedString(text), {}};
         };

@@ -53,6 +53,9 @@ public:
     // Asked between the parse and the styling; a false answer ends the render there
     // with an empty document (a render nobody waits for any more stops early).
     void setAfterParse(std::function<bool()> proceed) { m_afterParse = std::move(proceed); }
+    // Times the decoding of the render's pictures (PictureTiming); without it every
+    // picture within the budget is decoded.
+    void setPictureTiming(PictureTiming timing) { m_pictureTiming = std::move(timing); }
 
     // The URL a link destination or a wiki-link target leads to, against the base
     // folder; nullopt means "no link". "#x" becomes "mdreader://anchor#x".
@@ -125,6 +128,7 @@ private:
     int m_depth = 0; // current nesting of renderNode calls
     PictureLoader m_pictures;
     std::function<bool()> m_afterParse;
+    PictureTiming m_pictureTiming;
 };
 
 } // namespace BorvaneMarkdown

@@ -54,7 +54,7 @@ RenderedDocument MarkdownRenderer::render(const QString& markdown)
     m_taskPrefixToStrip = 0;
     m_newlineReplacement.reset();
     m_depth = 0;
-    m_pictures = PictureLoader();
+    m_pictures = PictureLoader(m_pictureTiming);
     beginCodeFences(markdown);
 
     std::optional<MarkdownTree> tree = MarkdownTree::parse(markdown);

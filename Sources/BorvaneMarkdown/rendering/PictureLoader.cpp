@@ -2,6 +2,7 @@
 
 #include "rendering/ScaledImageAttachment.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QImageReader>
 
@@ -16,13 +17,43 @@ namespace {
 // load an arbitrarily large file on every render.
 constexpr qint64 maximumPictureFileSize = 64 * 1024 * 1024;
 
-// Decoded pictures are 32-bit pixels.
+// Pictures are held at most 32 bits a pixel.
 qint64 bytesFor(QSize size)
 {
     return qint64(size.width()) * size.height() * 4;
 }
 
+// Qt refuses to decode a picture larger than its allocation limit, 128 MB by
+// default, which a 16-bit 5000 x 5000 PNG needs before it is scaled down. The
+// render's budget decides instead: one picture may take as much as the whole
+// budget while it decodes. The limit is Qt's for the whole process, so it is set
+// once, on the main thread, before any render's worker can read pictures.
+void decodeUpToTheBudget()
+{
+    QImageReader::setAllocationLimit(int(PictureLoader::budgetBytes / (1024 * 1024)));
+}
+Q_COREAPP_STARTUP_FUNCTION(decodeUpToTheBudget)
+
+// The picture `reader` decodes when the timing allows it, at most 32 bits a pixel
+// (a screen and a PDF show no more); null when refused or unreadable.
+QImage readPicture(QImageReader& reader, const PictureTiming& timing)
+{
+    if (timing.decodingBegins && !timing.decodingBegins())
+        return {};
+    QImage image = reader.read();
+    if (timing.decodingEnded)
+        timing.decodingEnded();
+    if (image.depth() > 32)
+        image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    return image;
+}
+
 } // namespace
+
+PictureLoader::PictureLoader(PictureTiming timing)
+    : m_timing(std::move(timing))
+{
+}
 
 std::shared_ptr<const TextAttachment> PictureLoader::attachment(const QString& path)
 {
@@ -54,7 +85,7 @@ std::shared_ptr<const TextAttachment> PictureLoader::load(const QString& path)
             return nullptr;
         if (decoded != stored)
             reader.setScaledSize(decoded);
-        const QImage image = reader.read();
+        const QImage image = readPicture(reader, m_timing);
         if (image.isNull())
             return nullptr;
         m_decodedBytes += image.sizeInBytes();
@@ -62,7 +93,7 @@ std::shared_ptr<const TextAttachment> PictureLoader::load(const QString& path)
     }
     // A format that does not tell its size before decoding: decoded whole, kept
     // only when it fits what is left of the budget.
-    const QImage image = reader.read();
+    const QImage image = readPicture(reader, m_timing);
     if (image.isNull() || m_decodedBytes + image.sizeInBytes() > budgetBytes)
         return nullptr;
     m_decodedBytes += image.sizeInBytes();

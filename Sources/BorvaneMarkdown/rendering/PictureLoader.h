@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/AttributedString.h"
+#include "rendering/PictureTiming.h"
 
 #include <QHash>
 #include <QString>
@@ -13,9 +14,14 @@ namespace BorvaneMarkdown {
 // document shows it, scaled down as it is read to the largest width it is drawn
 // at, and no picture is decoded once the render's budget of decoded bytes is spent:
 // a document that shows a huge picture many times, or many huge pictures, cannot
-// make a render take gigabytes.
+// make a render take gigabytes. Pictures are held at most 32 bits a pixel. Qt may
+// decode any one picture up to the size of the whole budget (a process-wide limit,
+// set when the application object is made); a picture that needs more, or whose
+// kept pixels do not fit what is left of the budget, is not shown.
 class PictureLoader {
 public:
+    explicit PictureLoader(PictureTiming timing = {});
+
     // Decoded pixels are at most this wide; wider pictures are drawn scaled down to
     // the line width, which on a screen is rarely wider.
     static constexpr int maximumDecodedWidth = 1280;
@@ -24,7 +30,7 @@ public:
 
     // The attachment of the picture file at `path`, shared by every reference to the
     // same file; null when there is no picture to show (missing, unreadable, not an
-    // image, or past the budget).
+    // image, past the budget, or refused by the timing).
     std::shared_ptr<const TextAttachment> attachment(const QString& path);
 
     qint64 decodedBytes() const { return m_decodedBytes; }
@@ -32,6 +38,7 @@ public:
 private:
     std::shared_ptr<const TextAttachment> load(const QString& path);
 
+    PictureTiming m_timing;
     QHash<QString, std::shared_ptr<const TextAttachment>> m_byPath;
     qint64 m_decodedBytes = 0;
 };

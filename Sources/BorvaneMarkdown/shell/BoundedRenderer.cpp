@@ -12,6 +12,9 @@ const QString BoundedRenderer::notice
 // One render's state, shared by the shell and its worker thread; every field is
 // read and written under `mutex`.
 struct BoundedRenderer::Job {
+    using Time = std::chrono::steady_clock::time_point;
+    using Duration = std::chrono::steady_clock::duration;
+
     std::mutex mutex;
     std::condition_variable changed;
     bool done = false;
@@ -20,6 +23,22 @@ struct BoundedRenderer::Job {
     bool styling = false; // between the parse and the end of the render
     std::optional<RenderedDocument> result;
     BoundedRenderer* owner = nullptr; // told when a dropped render ends; null once gone
+
+    Clock clock;
+    Time started;
+    Duration pictureTime{};       // taken by the pictures decoded so far
+    std::optional<Time> decoding; // since when a picture decodes, while one does
+
+    // How much longer the render may run before it is late, as it stands; zero or
+    // less when it is late already.
+    Duration timeLeft(std::chrono::milliseconds limit) const
+    {
+        const Time now = clock();
+        const Duration pictures = pictureTime + (decoding ? now - *decoding : Duration{});
+        const Duration left = limit + std::min<Duration>(pictures, pictureAllowance) - (now - started);
+        // While a picture decodes within the allowance, nothing else runs.
+        return decoding && left > Duration{} ? left + std::max<Duration>(pictureAllowance - pictures, {}) : left;
+    }
 };
 
 BoundedRenderer::BoundedRenderer(QObject* parent)
@@ -38,10 +57,11 @@ BoundedRenderer::~BoundedRenderer()
     m_dropped->changed.wait(lock, [this] { return !m_dropped->styling; });
 }
 
-RenderedDocument BoundedRenderer::renderMarkdown(const RenderRequest& request, const std::function<bool()>& afterParse)
+RenderedDocument BoundedRenderer::renderMarkdown(const RenderRequest& request, const RenderHooks& hooks)
 {
     MarkdownRenderer renderer(request.baseURL, request.fontSize, request.palette, request.softBreaksAsLineBreaks);
-    renderer.setAfterParse(afterParse);
+    renderer.setAfterParse(hooks.afterParse);
+    renderer.setPictureTiming(hooks.pictures);
     return renderer.render(request.markdown);
 }
 
@@ -68,13 +88,31 @@ BoundedRenderer::Result BoundedRenderer::render(RenderRequest request)
     const std::chrono::milliseconds limit = timeLimit(request.markdown.size());
     auto job = std::make_shared<Job>();
     job->owner = this;
+    job->clock = m_clock;
+    job->started = m_clock();
     std::thread([job, request = std::move(request), function = m_function] {
-        const std::function<bool()> afterParse = [&job] {
+        RenderHooks hooks;
+        hooks.afterParse = [&job] {
             std::lock_guard lock(job->mutex);
             job->styling = !job->stopped;
             return job->styling;
         };
-        RenderedDocument document = function(request, afterParse);
+        // A render nobody waits for decodes no more pictures: it ends the sooner.
+        hooks.pictures.decodingBegins = [&job] {
+            std::lock_guard lock(job->mutex);
+            if (job->dropped || job->stopped || job->pictureTime >= pictureAllowance)
+                return false;
+            job->decoding = job->clock();
+            return true;
+        };
+        hooks.pictures.decodingEnded = [&job] {
+            std::lock_guard lock(job->mutex);
+            job->pictureTime += job->clock() - *job->decoding;
+            job->decoding.reset();
+            // The waiting shell's deadline may be nearer now.
+            job->changed.notify_all();
+        };
+        RenderedDocument document = function(request, hooks);
         std::lock_guard lock(job->mutex);
         job->styling = false;
         job->done = true;
@@ -91,8 +129,14 @@ BoundedRenderer::Result BoundedRenderer::render(RenderRequest request)
     }).detach();
 
     std::unique_lock lock(job->mutex);
-    if (job->changed.wait_for(lock, limit, [&job] { return job->done; }))
-        return {Outcome::rendered, std::move(*job->result)};
+    for (;;) {
+        if (job->done)
+            return {Outcome::rendered, std::move(*job->result)};
+        const Job::Duration left = job->timeLeft(limit);
+        if (left <= Job::Duration{})
+            break;
+        job->changed.wait_for(lock, left);
+    }
     job->dropped = true;
     m_dropped = job;
     return {Outcome::tooSlow, {}};
