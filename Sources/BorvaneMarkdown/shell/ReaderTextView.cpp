@@ -113,6 +113,19 @@ bool ReaderTextView::holdsFileURLs(const QMimeData* data)
     return std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.scheme() == u"file"; });
 }
 
+bool ReaderTextView::canInsertFromMimeData(const QMimeData* source) const
+{
+    return source && !source->formats().isEmpty() && QTextEdit::canInsertFromMimeData(source);
+}
+
+void ReaderTextView::insertFromMimeData(const QMimeData* source)
+{
+    // Data with formats goes to Qt, which inserts what it can read of it (also a
+    // Markdown-only clipboard that canInsertFromMimeData does not claim) and nothing else.
+    if (source && !source->formats().isEmpty())
+        QTextEdit::insertFromMimeData(source);
+}
+
 void ReaderTextView::keyPressEvent(QKeyEvent* event)
 {
     // The source view never navigates.

@@ -71,6 +71,11 @@ public:
     static void applyInset(QTextDocument& document, QSizeF inset);
 
 protected:
+    // Data without any format (what a clipboard nobody owns hands out) is never
+    // inserted: Qt 6.4's own insertion reads its first format unchecked and
+    // crashes. Pastes, middle-click pastes and drops all come through here.
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
     void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
