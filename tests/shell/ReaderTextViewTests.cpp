@@ -1,13 +1,16 @@
 #include "shell/FindBar.h"
+#include "shell/FindIndicator.h"
 #include "shell/ReaderTextView.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPointer>
 #include <QTextDocument>
 #include <QTextFrame>
+#include <QTimer>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -211,6 +214,55 @@ TEST(ReaderTextViewTest, ACaretMovedByASwapIsKnownAsSuch)
     swapping.clear();
     view.moveCursor(QTextCursor::End);
     EXPECT_EQ(swapping, std::vector<bool>{false});
+}
+
+// Whether every extra selection of the view points into the document it shows.
+bool selectionsPointIntoItsDocument(const QTextEdit& view)
+{
+    const QList<QTextEdit::ExtraSelection> shown = view.extraSelections();
+    return std::all_of(shown.begin(), shown.end(),
+        [&](const QTextEdit::ExtraSelection& selection) { return selection.cursor.document() == view.document(); });
+}
+
+// Runs the event loop until a highlight shown now has gone on its own.
+void outliveAHighlight()
+{
+    QEventLoop loop;
+    QTimer::singleShot(FindIndicator::duration + 100, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+TEST(ReaderTextViewTest, LetsGoOfTheDocumentItReplaces)
+{
+    ReaderTextView view;
+    view.setUsesFindBar(true);
+    auto* first = new QTextDocument;
+    first->setPlainText(QStringLiteral("A heading\n\nsome words to find"));
+    view.replaceDocument(first);
+    // A jump's highlight and a find match, both in the document shown now.
+    FindIndicator::show(view, TextRange{0, 9}, Color::sRGB(1, 1, 0));
+    view.performTextFinderAction(FindBar::showFindInterface);
+    view.findBar()->searchField()->setText(QStringLiteral("words"));
+    ASSERT_TRUE(view.findBar()->findMatch(false));
+    const QPointer<QTextDocument> replaced(first);
+
+    auto* second = new QTextDocument;
+    second->setPlainText(QStringLiteral("A heading\n\nsome other words"));
+    view.replaceDocument(second);
+    ASSERT_TRUE(replaced.isNull());
+    EXPECT_TRUE(selectionsPointIntoItsDocument(view));
+    EXPECT_FALSE(FindIndicator::isShown(view)) << "the highlight belonged to the replaced text";
+    EXPECT_EQ(view.textCursor().document(), second);
+    // The highlight's own end, after the swap, and a new search.
+    outliveAHighlight();
+    EXPECT_FALSE(FindIndicator::isShown(view));
+    EXPECT_TRUE(view.findBar()->findMatch(false));
+    EXPECT_EQ(view.textCursor().selectedText(), QStringLiteral("words"));
+
+    // A highlight shown after a swap stays its full time.
+    FindIndicator::show(view, TextRange{0, 9}, Color::sRGB(1, 1, 0));
+    EXPECT_TRUE(selectionsPointIntoItsDocument(view));
+    EXPECT_EQ(FindIndicator::shownRange(view), (TextRange{0, 9}));
 }
 
 TEST(ReaderTextViewTest, FindsMatchesThroughItsFindBar)

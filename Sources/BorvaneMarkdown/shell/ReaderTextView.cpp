@@ -58,6 +58,10 @@ void ReaderTextView::swapDocument(QTextEdit& view, QTextDocument* document)
     // The caret's width is kept by the document's layout, so it goes with the old one.
     const int caretWidth = view.cursorWidth();
     auto* reader = dynamic_cast<ReaderTextView*>(&view);
+    // Extra selections (a jump's highlight) hold cursors into the document shown, and
+    // QTextEdit keeps them over a swap: once the old document is gone, the next
+    // paint or the next change of them reads a dead document.
+    view.setExtraSelections({});
     if (reader)
         reader->m_swappingDocument = true;
     view.setDocument(document);

@@ -44,7 +44,9 @@ public:
     // filled while detached: filling a shown one is many times slower.
     void replaceDocument(QTextDocument* document);
     // Shows `document` in `view` with the caret's width kept, and deletes the document
-    // shown before when its parent is the view. QTextEdit frees only the documents its
+    // shown before when its parent is the view. Nothing the view holds points into the
+    // document shown before afterwards: its extra selections (a jump's highlight) go
+    // with it, and QTextEdit gives the caret and selection to the new one. QTextEdit frees only the documents its
     // own editor made, so any other document a view owns must go here or it lives
     // until the view does.
     static void swapDocument(QTextEdit& view, QTextDocument* document);
