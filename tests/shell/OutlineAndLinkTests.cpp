@@ -1,3 +1,4 @@
+#include "HighlightChecks.h"
 #include "NavigationFixtures.h"
 
 #include "platform/DocumentGeometry.h"
@@ -16,11 +17,11 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QTimer>
 
 using namespace BorvaneMarkdown;
 using namespace BorvaneMarkdown::ShellFixtures;
 using namespace BorvaneMarkdown::NavigationFixtures;
+using namespace BorvaneMarkdown::HighlightChecks;
 
 namespace {
 
@@ -124,14 +125,6 @@ TEST(Outline, ARenderDoesNotJump)
     EXPECT_EQ(offsetOf(delegate->textView()), 0);
 }
 
-// Whether every extra selection of the view points into the document it shows.
-bool selectionsPointIntoItsDocument(const QTextEdit& view)
-{
-    const QList<QTextEdit::ExtraSelection> shown = view.extraSelections();
-    return std::all_of(shown.begin(), shown.end(),
-        [&](const QTextEdit::ExtraSelection& selection) { return selection.cursor.document() == view.document(); });
-}
-
 struct SwapAfterJump {
     const char* name;
     ReaderMode mode; // where the jump lands
@@ -179,9 +172,7 @@ TEST(Outline, AJumpSurvivesTheDocumentBeingReplacedUnderIt)
         EXPECT_TRUE(selectionsPointIntoItsDocument(*view));
         EXPECT_EQ(view->textCursor().document(), view->document());
         // The highlight's own end comes after the swap.
-        QEventLoop loop;
-        QTimer::singleShot(FindIndicator::duration + 100, &loop, &QEventLoop::quit);
-        loop.exec();
+        outliveAHighlight();
         EXPECT_FALSE(FindIndicator::isShown(*view));
         EXPECT_TRUE(view->findBar()->findMatch(false));
         // What the scroll map, the strip and the outline hold was made from the

@@ -1,16 +1,16 @@
+#include "HighlightChecks.h"
+
 #include "shell/FindBar.h"
 #include "shell/FindIndicator.h"
 #include "shell/ReaderTextView.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPointer>
 #include <QTextDocument>
 #include <QTextFrame>
-#include <QTimer>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -18,6 +18,7 @@
 #include <vector>
 
 using namespace BorvaneMarkdown;
+using namespace BorvaneMarkdown::HighlightChecks;
 using Key = ReaderNavigation::Key;
 
 namespace {
@@ -214,22 +215,6 @@ TEST(ReaderTextViewTest, ACaretMovedByASwapIsKnownAsSuch)
     swapping.clear();
     view.moveCursor(QTextCursor::End);
     EXPECT_EQ(swapping, std::vector<bool>{false});
-}
-
-// Whether every extra selection of the view points into the document it shows.
-bool selectionsPointIntoItsDocument(const QTextEdit& view)
-{
-    const QList<QTextEdit::ExtraSelection> shown = view.extraSelections();
-    return std::all_of(shown.begin(), shown.end(),
-        [&](const QTextEdit::ExtraSelection& selection) { return selection.cursor.document() == view.document(); });
-}
-
-// Runs the event loop until a highlight shown now has gone on its own.
-void outliveAHighlight()
-{
-    QEventLoop loop;
-    QTimer::singleShot(FindIndicator::duration + 100, &loop, &QEventLoop::quit);
-    loop.exec();
 }
 
 TEST(ReaderTextViewTest, LetsGoOfTheDocumentItReplaces)
