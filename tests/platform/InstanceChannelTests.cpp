@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QThread>
 
@@ -265,6 +266,78 @@ TEST(InstanceChannelTest, AStaleSocketIsReplaced)
     stale.close();
     InstanceChannel next(socketPath());
     EXPECT_EQ(next.claim({{QStringLiteral("/notes/a.md")}}, 500), Claim::listening);
+}
+
+// A launch while the running window is busy (opening a large document, say) hands
+// its request over all the same and waits for it, however long that takes; the
+// running instance keeps its socket, and no second one starts.
+TEST(InstanceChannelTest, ALaunchWaitsForABusyInstance)
+{
+    InstanceChannel running(socketPath());
+    ASSERT_TRUE(running.listen());
+    const InstanceChannel::HandOver large{{QStringLiteral("/notes/large.md")}};
+    const InstanceChannel::HandOver later{{QStringLiteral("/notes/later.md")}};
+    QList<InstanceChannel::HandOver> received;
+    std::atomic<int> laterClaim = -1;
+    std::unique_ptr<QThread> laterLaunch;
+    running.onHandOver = [&](const InstanceChannel::HandOver& request) {
+        received.append(request);
+        if (laterLaunch)
+            return;
+        // The first request holds the event loop for 5 s, and another launch comes
+        // in the meantime.
+        laterLaunch.reset(QThread::create([&] {
+            InstanceChannel launch(socketPath());
+            laterClaim = static_cast<int>(launch.claim(later));
+        }));
+        laterLaunch->start();
+        QThread::sleep(5);
+    };
+    EXPECT_EQ(whileListening([&] { return InstanceChannel(socketPath()).claim(large); }), Claim::handedOver);
+    ASSERT_TRUE(laterLaunch);
+    const QDeadlineTimer deadline(30000);
+    while (laterClaim < 0 && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    laterLaunch->wait();
+    EXPECT_EQ(laterClaim, static_cast<int>(Claim::handedOver));
+    EXPECT_EQ(received, (QList<InstanceChannel::HandOver>{large, later}));
+
+    // The socket is still the running instance's.
+    EXPECT_TRUE(running.isListening());
+    EXPECT_EQ(whileListening([&] { return InstanceChannel(socketPath()).claim({}); }), Claim::handedOver);
+    EXPECT_EQ(received.size(), 3);
+}
+
+TEST(InstanceChannelTest, ASocketAnInstanceListensOnIsNeverReplaced)
+{
+    InstanceChannel running(socketPath());
+    QList<InstanceChannel::HandOver> received;
+    running.onHandOver = [&](const InstanceChannel::HandOver& request) { received.append(request); };
+    ASSERT_TRUE(running.listen());
+    // It takes connections even while its event loop does not run.
+    InstanceChannel intruder(socketPath());
+    EXPECT_FALSE(intruder.listen());
+    EXPECT_FALSE(intruder.isListening());
+    const InstanceChannel::HandOver request{{QStringLiteral("/notes/a.md")}};
+    EXPECT_EQ(whileListening([&] { return InstanceChannel(socketPath()).claim(request); }), Claim::handedOver);
+    EXPECT_EQ(received, QList<InstanceChannel::HandOver>{request});
+}
+
+// An instance that took the connection and ended before answering (it quit, or
+// crashed) leaves the launch to run as the instance itself.
+TEST(InstanceChannelTest, ALaunchWhoseInstanceEndsBeforeAnsweringListens)
+{
+    QLocalServer ending;
+    ASSERT_TRUE(ending.listen(socketPath()));
+    QObject::connect(&ending, &QLocalServer::newConnection, &ending, [&] {
+        ending.nextPendingConnection()->abort();
+        ending.close();
+    });
+    const auto listened = whileListening([] {
+        InstanceChannel launch(socketPath());
+        return launch.claim({{QStringLiteral("/notes/a.md")}}) == Claim::listening && launch.isListening();
+    });
+    EXPECT_TRUE(listened);
 }
 
 TEST(InstanceChannelTest, DropsMalformedMessages)

@@ -1,7 +1,9 @@
+#include "HighlightChecks.h"
 #include "NavigationFixtures.h"
 
 #include "platform/DocumentGeometry.h"
 #include "shell/DocumentPositions.h"
+#include "shell/FindBar.h"
 #include "shell/FindIndicator.h"
 #include "shell/LinkRouting.h"
 #include "shell/ReaderDocument.h"
@@ -19,6 +21,7 @@
 using namespace BorvaneMarkdown;
 using namespace BorvaneMarkdown::ShellFixtures;
 using namespace BorvaneMarkdown::NavigationFixtures;
+using namespace BorvaneMarkdown::HighlightChecks;
 
 namespace {
 
@@ -120,6 +123,67 @@ TEST(Outline, ARenderDoesNotJump)
     delegate->render();
     settle();
     EXPECT_EQ(offsetOf(delegate->textView()), 0);
+}
+
+struct SwapAfterJump {
+    const char* name;
+    ReaderMode mode; // where the jump lands
+    std::function<void(AppDelegate&)> swap; // what puts another document into that view
+};
+
+// A jump leaves a highlight in the view for a while, and a find match selected; any
+// re-render in that time replaces the view's document. Nothing may keep pointing
+// into the replaced one: not the highlight, nor its end when its time comes.
+TEST(Outline, AJumpSurvivesTheDocumentBeingReplacedUnderIt)
+{
+    const SwapAfterJump cases[] = {
+        {"zooming out and in", ReaderMode::preview,
+            [](AppDelegate& shell) {
+                shell.zoomOut();
+                shell.zoomIn();
+            }},
+        {"a live update after typing", ReaderMode::preview,
+            [](AppDelegate& shell) {
+                shell.sourceTextView()->moveCursor(QTextCursor::End);
+                shell.sourceTextView()->insertPlainText(QStringLiteral("More words.\n"));
+                shell.liveUpdateFired();
+            }},
+        {"a theme change", ReaderMode::preview, [](AppDelegate& shell) { shell.applyTheme(); }},
+        {"another tab's source", ReaderMode::source,
+            [](AppDelegate& shell) {
+                shell.openDocument(QUrl::fromLocalFile(writeDocument(QStringLiteral("other.md"), "# Other\n\nSection 9 again.\n")));
+            }},
+    };
+    for (const SwapAfterJump& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto delegate = launchedWith(longDocument(12));
+        delegate->setMode(c.mode);
+        settle();
+        ReaderTextView* view = delegate->activeTextView();
+        view->performTextFinderAction(FindBar::showFindInterface);
+        view->findBar()->searchField()->setText(QStringLiteral("section 9"));
+        ASSERT_TRUE(view->findBar()->findMatch(false));
+        clickRow(*delegate, 8);
+        ASSERT_TRUE(FindIndicator::isShown(*view));
+        const QPointer<QTextDocument> jumpedIn(view->document());
+
+        c.swap(*delegate);
+        ASSERT_NE(view->document(), jumpedIn.data());
+        EXPECT_TRUE(selectionsPointIntoItsDocument(*view));
+        EXPECT_EQ(view->textCursor().document(), view->document());
+        // The highlight's own end comes after the swap.
+        outliveAHighlight();
+        EXPECT_FALSE(FindIndicator::isShown(*view));
+        EXPECT_TRUE(view->findBar()->findMatch(false));
+        // What the scroll map, the strip and the outline hold was made from the
+        // documents shown now.
+        ASSERT_FALSE(delegate->sourceMap().anchors.empty());
+        const SourcePreviewMap::Anchor end = delegate->sourceMap().anchors.back();
+        EXPECT_DOUBLE_EQ(end.sourceY, DocumentGeometry::usedHeight(*delegate->sourceTextView()->document()));
+        EXPECT_DOUBLE_EQ(end.previewY, DocumentGeometry::usedHeight(*delegate->textView()->document()));
+        EXPECT_EQ(delegate->outlineView()->rowCount(), static_cast<int>(delegate->headings().size()));
+        EXPECT_EQ(delegate->minimap()->lines().size(), MinimapModel::lines(delegate->sourceTextView()).size());
+    }
 }
 
 TEST(Anchors, GoToTheFirstHeadingWithTheSameAnchorForm)

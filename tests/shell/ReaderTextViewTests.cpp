@@ -1,4 +1,7 @@
+#include "HighlightChecks.h"
+
 #include "shell/FindBar.h"
+#include "shell/FindIndicator.h"
 #include "shell/ReaderTextView.h"
 
 #include <QApplication>
@@ -15,6 +18,7 @@
 #include <vector>
 
 using namespace BorvaneMarkdown;
+using namespace BorvaneMarkdown::HighlightChecks;
 using Key = ReaderNavigation::Key;
 
 namespace {
@@ -211,6 +215,39 @@ TEST(ReaderTextViewTest, ACaretMovedByASwapIsKnownAsSuch)
     swapping.clear();
     view.moveCursor(QTextCursor::End);
     EXPECT_EQ(swapping, std::vector<bool>{false});
+}
+
+TEST(ReaderTextViewTest, LetsGoOfTheDocumentItReplaces)
+{
+    ReaderTextView view;
+    view.setUsesFindBar(true);
+    auto* first = new QTextDocument;
+    first->setPlainText(QStringLiteral("A heading\n\nsome words to find"));
+    view.replaceDocument(first);
+    // A jump's highlight and a find match, both in the document shown now.
+    FindIndicator::show(view, TextRange{0, 9}, Color::sRGB(1, 1, 0));
+    view.performTextFinderAction(FindBar::showFindInterface);
+    view.findBar()->searchField()->setText(QStringLiteral("words"));
+    ASSERT_TRUE(view.findBar()->findMatch(false));
+    const QPointer<QTextDocument> replaced(first);
+
+    auto* second = new QTextDocument;
+    second->setPlainText(QStringLiteral("A heading\n\nsome other words"));
+    view.replaceDocument(second);
+    ASSERT_TRUE(replaced.isNull());
+    EXPECT_TRUE(selectionsPointIntoItsDocument(view));
+    EXPECT_FALSE(FindIndicator::isShown(view)) << "the highlight belonged to the replaced text";
+    EXPECT_EQ(view.textCursor().document(), second);
+    // The highlight's own end, after the swap, and a new search.
+    outliveAHighlight();
+    EXPECT_FALSE(FindIndicator::isShown(view));
+    EXPECT_TRUE(view.findBar()->findMatch(false));
+    EXPECT_EQ(view.textCursor().selectedText(), QStringLiteral("words"));
+
+    // A highlight shown after a swap stays its full time.
+    FindIndicator::show(view, TextRange{0, 9}, Color::sRGB(1, 1, 0));
+    EXPECT_TRUE(selectionsPointIntoItsDocument(view));
+    EXPECT_EQ(FindIndicator::shownRange(view), (TextRange{0, 9}));
 }
 
 TEST(ReaderTextViewTest, FindsMatchesThroughItsFindBar)

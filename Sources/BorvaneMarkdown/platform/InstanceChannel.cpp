@@ -31,28 +31,38 @@ InstanceChannel::Claim InstanceChannel::claim(const HandOver& request, int timeo
 {
     if (m_socketPath.isEmpty())
         return Claim::unavailable;
-    QLockFile lock(m_socketPath + QStringLiteral(".lock"));
-    // Without the lock (another launch holds it far too long) the socket is still
-    // tried: only listening could then race.
-    const bool locked = lock.tryLock(timeoutMs);
-    if (handOver(request, timeoutMs))
-        return Claim::handedOver;
-    if (!locked)
-        return Claim::unavailable;
-    return listen() ? Claim::listening : Claim::unavailable;
+    // The second round is for an instance that took the connection and ended before
+    // answering: the socket it leaves then refuses, and this launch listens instead.
+    for (int round = 0; round < 2; ++round) {
+        QLockFile lock(m_socketPath + QStringLiteral(".lock"));
+        // Without the lock (another launch holds it far too long) the socket is still
+        // tried: only listening could then race.
+        const bool locked = lock.tryLock(timeoutMs);
+        QLocalSocket socket;
+        socket.connectToServer(m_socketPath);
+        if (!socket.waitForConnected(timeoutMs))
+            return locked && listen() ? Claim::listening : Claim::unavailable;
+        // An instance is running: the lock, which guards listening alone, need not
+        // keep other launches waiting while this one waits for the answer.
+        lock.unlock();
+        if (handOver(socket, request))
+            return Claim::handedOver;
+    }
+    return Claim::unavailable;
 }
 
-bool InstanceChannel::handOver(const HandOver& request, int timeoutMs) const
+bool InstanceChannel::handOver(QLocalSocket& socket, const HandOver& request)
 {
-    QLocalSocket socket;
-    socket.connectToServer(m_socketPath);
-    if (!socket.waitForConnected(timeoutMs))
-        return false;
     socket.write(InstanceMessage::encoded(request));
-    if (!socket.waitForBytesWritten(timeoutMs))
-        return false;
+    // No time limit: the instance took the connection, so it runs, and a busy one (a
+    // large document opening) reads the request once it is free again. Only the
+    // connection's end, when that instance is gone, ends the wait.
+    while (socket.bytesToWrite() > 0) {
+        if (!socket.waitForBytesWritten(-1))
+            return false;
+    }
     while (socket.bytesAvailable() < 1) {
-        if (!socket.waitForReadyRead(timeoutMs))
+        if (!socket.waitForReadyRead(-1))
             return false;
     }
     char answer = 0;
@@ -63,10 +73,17 @@ bool InstanceChannel::listen()
 {
     if (m_server)
         return m_server->isListening();
+    // A socket that takes a connection belongs to a running instance, however long
+    // that instance takes to answer, and is never replaced; only one that refuses
+    // connections (or a missing one) is stale.
+    QLocalSocket probe;
+    probe.connectToServer(m_socketPath);
+    if (probe.waitForConnected()
+        || (probe.error() != QLocalSocket::ConnectionRefusedError && probe.error() != QLocalSocket::ServerNotFoundError))
+        return false;
     m_server = new QLocalServer(this);
     // Owner-only, on top of the runtime folder being private.
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    // Called only when no instance answered, so a socket file left here is stale.
     QLocalServer::removeServer(m_socketPath);
     if (!m_server->listen(m_socketPath))
         return false;

@@ -45,21 +45,25 @@ public:
     std::function<void(const HandOver&)> onHandOver;
 
     // Under a lock file beside the socket (so two launches at once cannot both
-    // listen): hands `request` over when an instance answers at the socket, else
-    // removes a stale socket and listens. Waits at most `timeoutMs` for each step of
-    // a hand-over. Unavailable at once when the socket path is empty.
+    // listen): hands `request` over when an instance takes a connection at the
+    // socket, else listens (listen()). Waits at most `timeoutMs` for the lock and for
+    // the connection; once an instance took it, the request is written whole and its
+    // acknowledgement awaited without a limit, however busy that instance is (only
+    // its end ends the wait, and this launch then tries once more). Unavailable at
+    // once when the socket path is empty.
     Claim claim(const HandOver& request, int timeoutMs = 3000);
 
-    // Sends `request` to the instance listening at the socket and waits for its
-    // acknowledgement; true when it took it.
-    bool handOver(const HandOver& request, int timeoutMs = 3000) const;
-    // Listens at the socket, owner-only, replacing any socket file there; false when
-    // it cannot.
+    // Listens at the socket, owner-only, replacing a socket file there that refuses
+    // connections (left by an instance that ended); false when an instance takes
+    // connections there, or when it cannot listen.
     bool listen();
     bool isListening() const;
     QString socketPath() const { return m_socketPath; }
 
 private:
+    // Sends `request` over the connection to a running instance; true once it
+    // acknowledged, false when the connection ended first.
+    static bool handOver(QLocalSocket& socket, const HandOver& request);
     void readMessage(QLocalSocket* socket);
 
     QString m_socketPath;

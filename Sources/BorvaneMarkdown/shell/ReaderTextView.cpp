@@ -58,6 +58,10 @@ void ReaderTextView::swapDocument(QTextEdit& view, QTextDocument* document)
     // The caret's width is kept by the document's layout, so it goes with the old one.
     const int caretWidth = view.cursorWidth();
     auto* reader = dynamic_cast<ReaderTextView*>(&view);
+    // Extra selections (a jump's highlight) hold cursors into the document shown, and
+    // QTextEdit keeps them over a swap: once the old document is gone, the next
+    // paint or the next change of them reads a dead document.
+    view.setExtraSelections({});
     if (reader)
         reader->m_swappingDocument = true;
     view.setDocument(document);
@@ -111,6 +115,19 @@ bool ReaderTextView::holdsFileURLs(const QMimeData* data)
         return false;
     const QList<QUrl> urls = data->urls();
     return std::any_of(urls.begin(), urls.end(), [](const QUrl& url) { return url.scheme() == u"file"; });
+}
+
+bool ReaderTextView::canInsertFromMimeData(const QMimeData* source) const
+{
+    return source && !source->formats().isEmpty() && QTextEdit::canInsertFromMimeData(source);
+}
+
+void ReaderTextView::insertFromMimeData(const QMimeData* source)
+{
+    // Data with formats goes to Qt, which inserts what it can read of it (also a
+    // Markdown-only clipboard that canInsertFromMimeData does not claim) and nothing else.
+    if (source && !source->formats().isEmpty())
+        QTextEdit::insertFromMimeData(source);
 }
 
 void ReaderTextView::keyPressEvent(QKeyEvent* event)

@@ -44,7 +44,9 @@ public:
     // filled while detached: filling a shown one is many times slower.
     void replaceDocument(QTextDocument* document);
     // Shows `document` in `view` with the caret's width kept, and deletes the document
-    // shown before when its parent is the view. QTextEdit frees only the documents its
+    // shown before when its parent is the view. Nothing the view holds points into the
+    // document shown before afterwards: its extra selections (a jump's highlight) go
+    // with it, and QTextEdit gives the caret and selection to the new one. QTextEdit frees only the documents its
     // own editor made, so any other document a view owns must go here or it lives
     // until the view does.
     static void swapDocument(QTextEdit& view, QTextDocument* document);
@@ -71,6 +73,11 @@ public:
     static void applyInset(QTextDocument& document, QSizeF inset);
 
 protected:
+    // Data without any format (what a clipboard nobody owns hands out) is never
+    // inserted: Qt 6.4's own insertion reads its first format unchecked and
+    // crashes. Pastes, middle-click pastes and drops all come through here.
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
     void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
