@@ -353,6 +353,7 @@ TEST(AppDelegateLaunch, NamesTheFilesOfLocalFileUrls)
         {"file://localhost/notes/my%20notes.md", "/notes/my notes.md"},
         {"FILE://LOCALHOST/notes/b.md", "/notes/b.md"},
         {"file:/notes/c.md", "/notes/c.md"},
+        {"file://127.0.0.1/notes/d.md", "/notes/d.md"},
         {"file:///notes/%C3%A9t%C3%A9.md", "/notes/été.md"},
         {"file:///notes/server.log", "/notes/server.log"},
         {"file://otherhost/notes/a.md", ""},
