@@ -2,8 +2,9 @@
 # A staged install (DESTDIR) of an already built tree: every installed file lands
 # under the stage, below the prefix (the program, its resources, the launcher entry
 # and the icon), the entry names the program at its final place and passes
-# desktop-file-validate, and the staged program finds its resources. Then a scratch
-# configuration (no build) shows that the folder options are obeyed.
+# desktop-file-validate, and the staged program finds its resources. Then scratch
+# configurations (no build) show that the folder options are obeyed, relative ones
+# under the prefix.
 set -u
 build="$1"
 source="$2"
@@ -90,6 +91,30 @@ ${CMAKE_INSTALL_PREFIX}/bin
 /usr/local/share/icons/hicolor/scalable/apps'
 found=$(destinations -DBORVANE_APPLICATIONS_DIR=/usr/local/share/applications -DBORVANE_ICONS_DIR=/usr/local/share/icons)
 [ "$found" = "$expected" ] || fail "the folder options give: $found"
+
+# Relative folder options are taken under the prefix, whatever folder the
+# configuration and the install run in: a staged install of a scratch
+# configuration that borrows the built program.
+relative="$stage/relative"
+mkdir -p "$relative/elsewhere"
+if (cd "$relative/elsewhere" && cmake -S "$source" -B "$relative/build" -DBORVANE_BUILD_TESTS=OFF \
+  -DBORVANE_APPLICATIONS_DIR=share/applications -DBORVANE_ICONS_DIR=share/icons >"$relative/configure.log" 2>&1); then
+  mkdir -p "$relative/build/bin"
+  cp "$build/bin/BorvaneMarkdown" "$relative/build/bin/"
+  if (cd "$relative/elsewhere" && DESTDIR="$relative/stage" cmake --install "$relative/build" --prefix "$prefix" \
+    >"$relative/install.log" 2>&1); then
+    staged=$(cd "$relative/stage" && find . -type f | sed 's/^\.//' | sort)
+    outside=$(printf '%s\n' "$staged" | grep -v "^$prefix/" || true)
+    [ -z "$outside" ] || fail "relative folder options installed outside the prefix: $outside"
+    for file in share/applications/borvane-markdown.desktop share/icons/hicolor/scalable/apps/borvane-markdown.svg; do
+      [ -f "$relative/stage$prefix/$file" ] || fail "relative folder options: missing $prefix/$file"
+    done
+  else
+    fail "installing with relative folder options: $(tail -n 3 "$relative/install.log")"
+  fi
+else
+  fail "configuring with relative folder options: $(tail -n 3 "$relative/configure.log")"
+fi
 
 [ "$failures" -eq 0 ] && echo "install layout: ok"
 exit "$failures"

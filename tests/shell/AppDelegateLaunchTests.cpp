@@ -261,7 +261,10 @@ TEST(AppDelegateLaunch, ASecondLaunchsDocumentsOpenInTheFirstWindow)
 
     AlertCatcher alerts;
     std::atomic<int> claim = -1;
-    const QStringList laterArguments{QStringLiteral("BorvaneMarkdown"), second, QStringLiteral("picture.png")};
+    // A launcher may name a file by its URL.
+    const QString third = writeDocument(QStringLiteral("third.md"), "third\n");
+    const QStringList laterArguments{
+        QStringLiteral("BorvaneMarkdown"), second, QStringLiteral("picture.png"), QUrl::fromLocalFile(third).toString()};
     std::unique_ptr<QThread> later(QThread::create([&] {
         claim = static_cast<int>(InstanceChannel(socket).claim({AppDelegate::fileArguments(laterArguments)}));
     }));
@@ -273,7 +276,8 @@ TEST(AppDelegateLaunch, ASecondLaunchsDocumentsOpenInTheFirstWindow)
     settle();
 
     EXPECT_EQ(claim, static_cast<int>(InstanceChannel::Claim::handedOver));
-    EXPECT_EQ(titles(*delegate), (QStringList{QStringLiteral("first.md"), QStringLiteral("second.md")}));
+    EXPECT_EQ(titles(*delegate),
+        (QStringList{QStringLiteral("first.md"), QStringLiteral("second.md"), QStringLiteral("third.md")}));
     EXPECT_EQ(delegate->selectedSessionID(), delegate->sessions().back().id);
     EXPECT_EQ(alerts.texts(), QStringList{QStringLiteral("The file “picture.png” was not opened.")});
 }
@@ -318,6 +322,53 @@ TEST(AppDelegateLaunch, ASecondLaunchWithPreferencesOpensTheRunningSettingsWindo
     settle();
     EXPECT_EQ(titles(*delegate), (QStringList{QStringLiteral("first.md"), QStringLiteral("later.md")}));
     EXPECT_TRUE(delegate->prefsController()->window()->isVisible());
+}
+
+// Launchers and scripts may name a file by its URL; one of this machine stands for
+// its path and goes by the same rules, another machine's is not read.
+TEST(AppDelegateLaunch, OpensALocalFileUrlAsItsPath)
+{
+    const QString spaced = writeDocument(QStringLiteral("my notes.md"), "# Notes\n");
+    const QString log = writeDocument(QStringLiteral("server.log"), "started\n");
+    const QString elsewhere = writeDocument(QStringLiteral("elsewhere.md"), "elsewhere\n");
+    const QString encoded = QUrl::fromLocalFile(spaced).toString(QUrl::FullyEncoded);
+    ASSERT_TRUE(encoded.contains(QStringLiteral("my%20notes.md"))) << encoded.toStdString();
+    AlertCatcher alerts;
+    auto delegate = launched({encoded, QUrl::fromLocalFile(log).toString(),
+        QStringLiteral("file://otherhost") + QUrl::fromLocalFile(elsewhere).path()});
+    EXPECT_EQ(titles(*delegate), QStringList{QStringLiteral("my notes.md")});
+    EXPECT_EQ(delegate->sessions().front().markdown, QStringLiteral("# Notes\n"));
+    EXPECT_EQ(alerts.texts(),
+        (QStringList{QStringLiteral("Could not open “elsewhere.md”"), QStringLiteral("The file “server.log” was not opened.")}));
+}
+
+TEST(AppDelegateLaunch, NamesTheFilesOfLocalFileUrls)
+{
+    struct Row {
+        const char* argument;
+        const char* path; // empty: not taken as a URL
+    };
+    const Row rows[] = {
+        {"file:///notes/a.md", "/notes/a.md"},
+        {"file://localhost/notes/my%20notes.md", "/notes/my notes.md"},
+        {"FILE://LOCALHOST/notes/b.md", "/notes/b.md"},
+        {"file:/notes/c.md", "/notes/c.md"},
+        {"file://127.0.0.1/notes/d.md", "/notes/d.md"},
+        {"file:///notes/%C3%A9t%C3%A9.md", "/notes/été.md"},
+        {"file:///notes/server.log", "/notes/server.log"},
+        {"file://otherhost/notes/a.md", ""},
+        {"file:relative.md", ""},
+    };
+    for (const Row& row : rows) {
+        const QString argument = QString::fromUtf8(row.argument);
+        SCOPED_TRACE(row.argument);
+        const QStringList paths = AppDelegate::fileArguments({QStringLiteral("BorvaneMarkdown"), argument});
+        ASSERT_EQ(paths.size(), 1);
+        if (*row.path)
+            EXPECT_EQ(paths.front(), QString::fromUtf8(row.path));
+        else
+            EXPECT_EQ(paths.front(), QFileInfo(argument).absoluteFilePath()) << "taken as a path, as before";
+    }
 }
 
 TEST(AppDelegateLaunch, NamesTheCommandLinesFiles)

@@ -4,6 +4,7 @@
 #include "platform/SettingsKeys.h"
 #include "platform/SettingsStore.h"
 #include "rendering/ThemeManager.h"
+#include "shell/LinkRouting.h"
 #include "shell/ReaderTextView.h"
 #include "shell/ReaderWindow.h"
 #include "views/AppSettings.h"
@@ -19,6 +20,7 @@
 #include <QPointer>
 
 #include <cmath>
+#include <optional>
 
 namespace BorvaneMarkdown {
 
@@ -56,11 +58,32 @@ void AppDelegate::readSettings()
     m_vimKeysEnabled = AppSettings::boolValue(SettingsKeys::vimKeys, true);
 }
 
+namespace {
+
+// The path a "file:" URL of this machine names, as launchers and scripts pass them
+// (percent-encoded); nothing for another machine's file or a relative "file:name",
+// which stay paths as written.
+std::optional<QString> localFileURLPath(const QString& argument)
+{
+    if (!argument.startsWith(QStringLiteral("file:"), Qt::CaseInsensitive))
+        return std::nullopt;
+    const QUrl url(argument);
+    if (!url.isValid())
+        return std::nullopt;
+    std::optional<QString> path = LinkRouting::localPath(url);
+    if (!path || !QDir::isAbsolutePath(*path))
+        return std::nullopt;
+    return path;
+}
+
+} // namespace
+
 QStringList AppDelegate::fileArguments(const QStringList& arguments)
 {
     QStringList paths;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
-        const QUrl url = QUrl::fromLocalFile(QFileInfo(arguments.at(i)).absoluteFilePath());
+        const QString path = localFileURLPath(arguments.at(i)).value_or(arguments.at(i));
+        const QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
         if (arguments.at(i).startsWith(u'-') && !hasReadableExtension(url))
             continue;
         paths.append(url.toLocalFile());
