@@ -1,5 +1,7 @@
 #include "shell/TallDocuments.h"
 
+#include "DocumentSessionFixtures.h"
+
 #include "platform/LayoutHeightLimit.h"
 #include "rendering/ThemePalette.h"
 
@@ -9,6 +11,8 @@
 #include <QTextDocument>
 
 using namespace BorvaneMarkdown;
+using namespace BorvaneMarkdown::ShellFixtures;
+using namespace BorvaneMarkdown::DocumentSessionFixtures;
 
 namespace {
 
@@ -62,4 +66,20 @@ TEST(TallDocuments, SourceTooTallForTheEditorFontGetsASmallerOne)
     source.setTextWidth(800);
     EXPECT_LT(source.documentLayout()->documentSize().height(), qtsBreak);
     EXPECT_TRUE(source.toPlainText() == text);
+}
+
+// In the window: 60,000 headings at the largest zoom make a preview of 9.8 M px, past
+// Qt's first break, where switching to the source (the scroll map lays the preview
+// out) could loop for ever. The preview is plain text, and the source stays editable.
+TEST(TallDocuments, WindowShowsATallDocumentAndKeepsItsSourceEditable)
+{
+    const QString path = writeDocument(QStringLiteral("tall.md"), QByteArray("# a\n\n").repeated(60000));
+    auto delegate = launched({path});
+    delegate->setZoomedFontSize(AppDelegate::maximumFontSize);
+    delegate->setMode(ReaderMode::source);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(delegate->textView()->document()->toPlainText().startsWith(TallDocuments::plainTextNotice));
+    caretToEnd(*delegate);
+    type(*delegate, QStringLiteral("b"));
+    EXPECT_TRUE(selected(*delegate).markdown.endsWith(QStringLiteral("# a\n\nb")));
 }
