@@ -9,6 +9,7 @@
 #include "shell/AppDelegate.h"
 #include "shell/BoundedRenderer.h"
 #include "shell/ReaderTextView.h"
+#include "shell/TallDocuments.h"
 
 #include <QDir>
 #include <QFile>
@@ -85,7 +86,8 @@ void openHostile(benchmark::State& state, const Case& hostile)
     file.close();
     bool plain = false;
     WindowHold::timeOpening(state, path, [&plain](const AppDelegate& delegate) {
-        plain = delegate.textView()->document()->toPlainText().startsWith(BoundedRenderer::notice);
+        const QString preview = delegate.textView()->document()->toPlainText();
+        plain = preview.startsWith(BoundedRenderer::notice) || preview.startsWith(TallDocuments::plainTextNotice);
     });
     state.counters["plain"] = plain ? 1 : 0;
 }

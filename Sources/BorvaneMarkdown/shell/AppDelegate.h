@@ -588,6 +588,10 @@ private:
     // Swaps `session`'s source document into the source view (after keeping the
     // caret of the one shown now), writable; not an edit.
     void showSourceDocument(DocumentSession& session);
+    // Shows, read-only, that the selected document is too tall for the source view.
+    void showTooTallSource();
+    // The width the text of `view` is laid out at.
+    static double textWidth(const ReaderTextView& view);
     // The source view's edit, stored in the selected document (not the shell's own changes).
     void recordSourceEdit();
     void scheduleLiveUpdate();
@@ -673,6 +677,9 @@ private:
 
     // The source view's font, set by applyEditorFont(); the colouring uses it too.
     Font m_editorFont = Font::monospaced(13);
+    // The font the source view shows its document in: the editor font, smaller for a
+    // document too tall for it.
+    Font m_shownSourceFont = m_editorFont;
     std::vector<NotificationCenter::Token> m_observers;
 
     // Navigation and links:

@@ -9,6 +9,7 @@
 #include "shell/ReaderDocument.h"
 #include "shell/ReaderTextView.h"
 #include "shell/ReaderWindow.h"
+#include "shell/TallDocuments.h"
 #include "views/Preferences.h"
 #include "views/StatusBarView.h"
 #include "views/TabBarView.h"
@@ -107,9 +108,11 @@ void AppDelegate::renderPreview(bool keepingScroll)
     RenderedDocument rendered = result.outcome == BoundedRenderer::Outcome::rendered
         ? std::move(result.document)
         : RenderedDocument{BoundedRenderer::plainText(session->markdown, m_fontSize, m_palette), {}};
+    std::unique_ptr<QTextDocument> document = TallDocuments::previewDocument(
+        rendered, session->markdown, m_fontSize, m_palette, textWidth(*m_textView));
     m_headings = std::move(rendered.headings);
-    LongLineWrapping::swapWrapped(*m_textView, rendered.attributed.string(),
-        [&] { m_textView->replaceDocument(TextDocumentConverter::toTextDocument(rendered.attributed).release()); });
+    LongLineWrapping::swapWrapped(
+        *m_textView, document->toRawText(), [&] { m_textView->replaceDocument(document.release()); });
     if (keepingScroll) {
         // The scroll range is known once the new text is laid out.
         m_textView->document()->documentLayout()->documentSize();
@@ -141,10 +144,18 @@ void AppDelegate::applySourceStyling(const QString& markdown)
         // The document's own text stays (and with it its history) unless it is not the
         // text to show.
         session->source.setText(markdown);
-        session->source.setFont(m_editorFont.toQFont());
+        // Decided before the document is shown: a text too tall for Qt's layout would hang it.
+        const std::optional<Font> font
+            = TallDocuments::sourceFont(*session->source.document(), m_editorFont, textWidth(*m_sourceTextView));
+        if (!font) {
+            showTooTallSource();
+            return;
+        }
+        m_shownSourceFont = *font;
+        session->source.setFont(font->toQFont());
         // Coloured before it is shown: a document never shown has no layout yet to redo.
         SourceStyler::applyStyledText(
-            *session->source.document(), SourceStyler::attributedSource(markdown, m_palette, m_editorFont));
+            *session->source.document(), SourceStyler::attributedSource(markdown, m_palette, *font));
         showSourceDocument(*session);
     });
     m_isRestoringSource = false;
@@ -164,10 +175,26 @@ void AppDelegate::showSourceDocument(DocumentSession& session)
         m_sourceTextView->setReadOnly(false);
 }
 
+void AppDelegate::showTooTallSource()
+{
+    for (DocumentSession& other : m_sessions)
+        other.source.rememberCaret(*m_sourceTextView);
+    m_sourceTextView->replaceDocument(TextDocumentConverter::toTextDocument(
+        BoundedRenderer::plainText(QString(), m_fontSize, m_palette, TallDocuments::tooTallNotice))
+                                          .release());
+    // The text is kept as it was read; typing here would go nowhere.
+    m_sourceTextView->setReadOnly(true);
+}
+
+double AppDelegate::textWidth(const ReaderTextView& view)
+{
+    return view.viewport()->width() - 2 * view.textContainerInset().width();
+}
+
 void AppDelegate::restyleSource()
 {
     m_isRestoringSource = true;
-    SourceStyler::restyle(*m_sourceTextView->document(), m_palette, m_editorFont);
+    SourceStyler::restyle(*m_sourceTextView->document(), m_palette, m_shownSourceFont);
     m_isRestoringSource = false;
 }
 

@@ -151,7 +151,8 @@ void BoundedRenderer::dropWhenDone(const std::shared_ptr<Job>& job)
     Q_EMIT becameFree();
 }
 
-AttributedString BoundedRenderer::plainText(const QString& markdown, double fontSize, const ThemePalette& palette)
+AttributedString BoundedRenderer::plainText(
+    const QString& markdown, double fontSize, const ThemePalette& palette, const QString& notice)
 {
     TextAttributes noticeStyle;
     noticeStyle.font = Font::system(fontSize);

@@ -78,7 +78,8 @@ public:
 
     // The text shown when a document cannot be typeset in time: a one-line notice,
     // then the Markdown as it is, in the monospaced font.
-    static AttributedString plainText(const QString& markdown, double fontSize, const ThemePalette& palette);
+    static AttributedString plainText(const QString& markdown, double fontSize, const ThemePalette& palette,
+        const QString& notice = BoundedRenderer::notice);
     static const QString notice;
 
 Q_SIGNALS:
