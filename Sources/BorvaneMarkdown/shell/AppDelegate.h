@@ -8,6 +8,7 @@
 #include "shell/MainMenuTable.h"
 #include "shell/PaneLayout.h"
 #include "shell/ReaderNavigation.h"
+#include "shell/ReaderTextView.h"
 #include "shell/SourceDocument.h"
 #include "shell/SourcePreviewMap.h"
 #include "shell/WidthConstraint.h"
@@ -49,7 +50,6 @@ class MinimapGrip;
 class MinimapView;
 class ModeBarView;
 class PreferencesWindowController;
-class ReaderTextView;
 class ReaderWindow;
 class SegmentedControl;
 class StatusBarView;
@@ -98,6 +98,10 @@ public:
         // The text as the source view edits it, with its own undo history and caret;
         // swapped into the source view while the document is selected.
         SourceDocument source;
+        // The size of the font the source was last shown in. While the source has an
+        // undo history it is never shown larger: an undo may bring back text that
+        // needed this size.
+        double sourceFontSize = 0;
     };
 
     // The reading sizes a zoom allows, and the size without one.
@@ -590,8 +594,15 @@ private:
     void showSourceDocument(DocumentSession& session);
     // Shows, read-only, that the selected document is too tall for the source view.
     void showTooTallSource();
-    // The width the text of `view` is laid out at.
-    static double textWidth(const ReaderTextView& view);
+    // The font the source view shows `session`'s source in at its width, from the
+    // editor font; none when even the smallest size is too tall.
+    std::optional<Font> fittingSourceFont(const DocumentSession& session) const;
+    // Makes `font` the one `session`'s source is shown and coloured in.
+    void setSourceFont(DocumentSession& session, const Font& font);
+    // The answer to `view`'s onTallerLayout: the preview is rendered again for
+    // `width`, the source gets a font small enough for `text`, or, when none is,
+    // an insertion is refused with a message and a narrowed source shows a notice.
+    bool fitTallerLayout(ReaderTextView& view, ReaderTextView::TallerLayout step, const QTextDocument& text, double width);
     // The source view's edit, stored in the selected document (not the shell's own changes).
     void recordSourceEdit();
     void scheduleLiveUpdate();

@@ -90,9 +90,10 @@ void AppDelegate::closeSession(const QUuid& id)
     // The alert is closed, but the window system takes it off the screen only once
     // the event loop runs again: the render, long for a large document, waits for
     // that turn instead of leaving the alert in view. Meanwhile the tab bar, the
-    // title and the source view (which takes typing at once) show the document.
+    // title and the source view (which takes typing at once) show the document, in
+    // a font it fits in.
     updateWindowTitle();
-    showSourceDocument(*shown);
+    applySourceStyling(shown->markdown);
     QTimer::singleShot(0, this, [this, selected = shown->id] {
         if (m_selectedSessionID == selected)
             selectSession(selected);

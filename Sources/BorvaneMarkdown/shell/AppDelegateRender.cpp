@@ -109,7 +109,7 @@ void AppDelegate::renderPreview(bool keepingScroll)
         ? std::move(result.document)
         : RenderedDocument{BoundedRenderer::plainText(session->markdown, m_fontSize, m_palette), {}};
     std::unique_ptr<QTextDocument> document = TallDocuments::previewDocument(
-        rendered, session->markdown, m_fontSize, m_palette, textWidth(*m_textView));
+        rendered, session->markdown, m_fontSize, m_palette, m_textView->textWidth());
     m_headings = std::move(rendered.headings);
     LongLineWrapping::swapWrapped(
         *m_textView, document->toRawText(), [&] { m_textView->replaceDocument(document.release()); });
@@ -145,14 +145,12 @@ void AppDelegate::applySourceStyling(const QString& markdown)
         // text to show.
         session->source.setText(markdown);
         // Decided before the document is shown: a text too tall for Qt's layout would hang it.
-        const std::optional<Font> font
-            = TallDocuments::sourceFont(*session->source.document(), m_editorFont, textWidth(*m_sourceTextView));
+        const std::optional<Font> font = fittingSourceFont(*session);
         if (!font) {
             showTooTallSource();
             return;
         }
-        m_shownSourceFont = *font;
-        session->source.setFont(font->toQFont());
+        setSourceFont(*session, *font);
         // Coloured before it is shown: a document never shown has no layout yet to redo.
         SourceStyler::applyStyledText(
             *session->source.document(), SourceStyler::attributedSource(markdown, m_palette, *font));
@@ -186,9 +184,55 @@ void AppDelegate::showTooTallSource()
     m_sourceTextView->setReadOnly(true);
 }
 
-double AppDelegate::textWidth(const ReaderTextView& view)
+std::optional<Font> AppDelegate::fittingSourceFont(const DocumentSession& session) const
 {
-    return view.viewport()->width() - 2 * view.textContainerInset().width();
+    const QTextDocument& source = *session.source.document();
+    Font font = m_editorFont;
+    if (source.isUndoAvailable() || source.isRedoAvailable())
+        font.pointSize = std::min(font.pointSize, session.sourceFontSize);
+    return TallDocuments::sourceFont(source, font, m_sourceTextView->textWidth());
+}
+
+void AppDelegate::setSourceFont(DocumentSession& session, const Font& font)
+{
+    m_shownSourceFont = font;
+    session.sourceFontSize = font.pointSize;
+    session.source.setFont(font.toQFont());
+}
+
+bool AppDelegate::fitTallerLayout(
+    ReaderTextView& view, ReaderTextView::TallerLayout step, const QTextDocument& text, double width)
+{
+    if (&view == m_textView) {
+        // renderPreview() fits the preview to the view's width, which is the new one.
+        renderPreview(true);
+        QTimer::singleShot(0, this, [this] {
+            rebuildSourceMap();
+            updateMinimap();
+        });
+        return true;
+    }
+    DocumentSession* session = mutableSelectedSession();
+    if (!session || !session->source.isShownIn(view))
+        return step == ReaderTextView::TallerLayout::narrowing;
+    if (const std::optional<Font> font = TallDocuments::sourceFont(text, m_shownSourceFont, width)) {
+        // The shown text only gets smaller, so laying it out again is safe.
+        m_isRestoringSource = true;
+        setSourceFont(*session, *font);
+        m_isRestoringSource = false;
+        // The colouring's fonts are the source font's, and they outweigh the default one.
+        restyleSource();
+        return true;
+    }
+    if (step == ReaderTextView::TallerLayout::insertion) {
+        showWarning(QStringLiteral("The text is too long to add to this document."),
+            QStringLiteral("With it, the document would be too long to show in the editor. Nothing was changed."));
+        return false;
+    }
+    m_isRestoringSource = true;
+    showTooTallSource();
+    m_isRestoringSource = false;
+    return true;
 }
 
 void AppDelegate::restyleSource()

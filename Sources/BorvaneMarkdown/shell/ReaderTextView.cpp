@@ -1,17 +1,24 @@
 #include "shell/ReaderTextView.h"
 
+#include "platform/LayoutHeightLimit.h"
 #include "shell/FindBar.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPointer>
+#include <QResizeEvent>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextFrame>
 #include <QUrl>
 
 #include <algorithm>
+#include <memory>
 
 namespace BorvaneMarkdown {
 
@@ -29,6 +36,18 @@ QString charactersIgnoringModifiers(const QKeyEvent& event)
     const char32_t scalar = static_cast<char32_t>(key);
     const QString characters = QString::fromUcs4(&scalar, 1);
     return event.modifiers() & Qt::ShiftModifier ? characters : characters.toLower();
+}
+
+// The text Qt's insertion makes of `source`, in the order it reads the formats:
+// Markdown when that is the first format, HTML when the view takes rich text, else
+// the plain text.
+QTextDocumentFragment insertedFragment(const QMimeData& source, bool acceptsRichText)
+{
+    if (source.formats().constFirst() == u"text/markdown")
+        return QTextDocumentFragment::fromMarkdown(QString::fromUtf8(source.data(QStringLiteral("text/markdown"))));
+    if (acceptsRichText && source.hasHtml())
+        return QTextDocumentFragment::fromHtml(source.html());
+    return QTextDocumentFragment::fromPlainText(source.text());
 }
 
 } // namespace
@@ -126,8 +145,43 @@ void ReaderTextView::insertFromMimeData(const QMimeData* source)
 {
     // Data with formats goes to Qt, which inserts what it can read of it (also a
     // Markdown-only clipboard that canInsertFromMimeData does not claim) and nothing else.
-    if (source && !source->formats().isEmpty())
+    if (source && !source->formats().isEmpty() && makesRoomFor(*source))
         QTextEdit::insertFromMimeData(source);
+}
+
+bool ReaderTextView::makesRoomFor(const QMimeData& source)
+{
+    // Qt lays the text out inside the insertion, so the height is decided before it.
+    if (!onTallerLayout || isReadOnly())
+        return true;
+    const QTextDocumentFragment fragment = insertedFragment(source, acceptRichText());
+    if (fragment.isEmpty())
+        return true;
+    const double width = textWidth();
+    QTextDocument inserted;
+    inserted.setDefaultFont(document()->defaultFont());
+    QTextCursor(&inserted).insertFragment(fragment);
+    // The text shown is laid out already, short of the limit; of the selection the
+    // insertion replaces, the blocks it spans go, less its last.
+    const QTextCursor selection = textCursor();
+    QAbstractTextDocumentLayout& layout = *document()->documentLayout();
+    const auto topOf = [&](int position) { return layout.blockBoundingRect(document()->findBlock(position)).top(); };
+    const double replaced = topOf(selection.selectionEnd()) - topOf(selection.selectionStart());
+    const double heightAfter = layout.documentSize().height() - replaced
+        + LayoutHeightLimit::estimatedHeight(inserted, width, inserted.defaultFont());
+    if (heightAfter <= LayoutHeightLimit::maximumHeight)
+        return true;
+    const std::unique_ptr<QTextDocument> edited(document()->clone());
+    QTextCursor edit(edited.get());
+    edit.setPosition(selection.selectionStart());
+    edit.setPosition(selection.selectionEnd(), QTextCursor::KeepAnchor);
+    edit.insertFragment(fragment);
+    return onTallerLayout(TallerLayout::insertion, *edited, width);
+}
+
+double ReaderTextView::textWidth() const
+{
+    return viewport()->width() - 2 * m_inset.width();
 }
 
 void ReaderTextView::keyPressEvent(QKeyEvent* event)
@@ -208,8 +262,27 @@ void ReaderTextView::dropEvent(QDropEvent* event)
 
 void ReaderTextView::resizeEvent(QResizeEvent* event)
 {
+    // QTextEdit lays the text out again at the new width (the viewport has it
+    // already) in its handler, so a text that narrowing makes too tall is refitted
+    // first. A pending resize of a hidden view has no old size.
+    const QSize old = event->oldSize();
+    if (onTallerLayout && (!old.isValid() || event->size().width() < old.width()))
+        fitNarrowing(textWidth());
     QTextEdit::resizeEvent(event);
     placeFindBar();
+}
+
+void ReaderTextView::fitNarrowing(double width)
+{
+    const QTextDocument& shown = *document();
+    const FittingWidth& fitted = m_fittingWidth;
+    if (fitted.document == &shown && fitted.revision == shown.revision() && fitted.font == shown.defaultFont()
+        && width >= fitted.width)
+        return;
+    if (LayoutHeightLimit::estimatedHeight(shown, width, shown.defaultFont()) > LayoutHeightLimit::maximumHeight)
+        onTallerLayout(TallerLayout::narrowing, shown, width);
+    // What the owner shows now fits at this width.
+    m_fittingWidth = FittingWidth{document(), document()->revision(), document()->defaultFont(), width};
 }
 
 bool ReaderTextView::eventFilter(QObject* watched, QEvent* event)

@@ -3,6 +3,8 @@
 #include "rendering/ThemePalette.h"
 #include "shell/ReaderNavigation.h"
 
+#include <QFont>
+#include <QPointer>
 #include <QSizeF>
 #include <QTextEdit>
 
@@ -30,6 +32,19 @@ public:
 
     // The owner's answer to a navigation key: true when it used the key. Unset at first.
     std::function<bool(ReaderNavigation::Key key)> onNavigationKey;
+
+    // What may make the view's text taller in Qt's layout, whose height is limited
+    // (LayoutHeightLimit): an insertion from mime data, or a narrower text width.
+    enum class TallerLayout { insertion, narrowing };
+    // Asked before such a step when the text it would lay out is estimated past
+    // LayoutHeightLimit::maximumHeight, with that text (the shown document, or for an
+    // insertion a scratch copy with the insertion made) and the width it would be laid
+    // out at. The owner refits what the view shows so that it stays short of the limit
+    // and answers whether the step may go on; a refused insertion changes nothing.
+    // Unset: every step goes on.
+    std::function<bool(TallerLayout step, const QTextDocument& text, double width)> onTallerLayout;
+    // The width the view's text is laid out at.
+    double textWidth() const;
 
     // A first "g" of a read-only view was held back, so that a second one means top.
     bool pendingG() const { return m_pendingG; }
@@ -75,7 +90,8 @@ public:
 protected:
     // Data without any format (what a clipboard nobody owns hands out) is never
     // inserted: Qt 6.4's own insertion reads its first format unchecked and
-    // crashes. Pastes, middle-click pastes and drops all come through here.
+    // crashes. Nor is data whose insertion onTallerLayout refuses. Pastes,
+    // middle-click pastes and drops all come through here.
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -87,6 +103,20 @@ protected:
 
 private:
     void placeFindBar();
+    // Whether inserting `source` may go on, asked of onTallerLayout when it would make the text too tall.
+    bool makesRoomFor(const QMimeData& source);
+    // Asks onTallerLayout before the text is laid out at a narrower `width` at which it would be too tall.
+    void fitNarrowing(double width);
+
+    // The narrowest width the shown text, as it was then, was estimated to fit at: a
+    // resize to a width no narrower is not estimated again.
+    struct FittingWidth {
+        QPointer<const QTextDocument> document;
+        int revision = 0;
+        QFont font;
+        double width = 0;
+    };
+    FittingWidth m_fittingWidth;
 
     bool m_pendingG = false;
     bool m_swappingDocument = false;
