@@ -18,6 +18,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace BorvaneMarkdown {
@@ -276,13 +277,21 @@ void ReaderTextView::fitNarrowing(double width)
 {
     const QTextDocument& shown = *document();
     const FittingWidth& fitted = m_fittingWidth;
+    // At a k times narrower width no block takes more than k times its lines, so an
+    // estimate made wider bounds this one, and a drag that narrows the window step by
+    // step does not estimate the whole text at every step.
     if (fitted.document == &shown && fitted.revision == shown.revision() && fitted.font == shown.defaultFont()
-        && width >= fitted.width)
+        && (width >= fitted.width
+            || fitted.height * std::ceil(fitted.width / std::max(width, 1.0)) <= LayoutHeightLimit::maximumHeight))
         return;
-    if (LayoutHeightLimit::estimatedHeight(shown, width, shown.defaultFont()) > LayoutHeightLimit::maximumHeight)
+    double height = LayoutHeightLimit::estimatedHeight(shown, width, shown.defaultFont());
+    if (height > LayoutHeightLimit::maximumHeight) {
         onTallerLayout(TallerLayout::narrowing, shown, width);
+        // Refitted short of the limit; how far short is not known.
+        height = LayoutHeightLimit::maximumHeight;
+    }
     // What the owner shows now fits at this width.
-    m_fittingWidth = FittingWidth{document(), document()->revision(), document()->defaultFont(), width};
+    m_fittingWidth = FittingWidth{document(), document()->revision(), document()->defaultFont(), width, height};
 }
 
 bool ReaderTextView::eventFilter(QObject* watched, QEvent* event)

@@ -108,13 +108,14 @@ private:
     // Asks onTallerLayout before the text is laid out at a narrower `width` at which it would be too tall.
     void fitNarrowing(double width);
 
-    // The narrowest width the shown text, as it was then, was estimated to fit at: a
-    // resize to a width no narrower is not estimated again.
+    // The narrowest width the shown text, as it was then, was estimated to fit at, and
+    // its estimated height there: a resize to a width no narrower is not estimated again.
     struct FittingWidth {
         QPointer<const QTextDocument> document;
         int revision = 0;
         QFont font;
         double width = 0;
+        double height = 0;
     };
     FittingWidth m_fittingWidth;
 
