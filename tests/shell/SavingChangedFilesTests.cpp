@@ -35,6 +35,87 @@ QString notePath(const AppDelegate& delegate)
     return delegate.selectedSession()->url->toLocalFile();
 }
 
+void appendOnDisk(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::Append));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// Every question a save can wait on runs an event loop, and another program may
+// write the file meanwhile: what it wrote survives unless the user, asked about it,
+// chose to overwrite it.
+TEST(SavingChangedFiles, AChangeWhileAQuestionIsOpenIsAskedAboutBeforeWriting)
+{
+    const QString badBytes = QStringLiteral("“bad.md” holds bytes that are not valid UTF-8.");
+    const QString badChanged = QStringLiteral("“bad.md” was changed by another application.");
+    const QString saveChanges = QStringLiteral("Save changes to “note.md”?");
+    const QByteArray bad("# bad\n\ncaf\xc3\xa9 \xff\n");
+    const QByteArray badSaved = QByteArray("# bad\n\ncaf\xc3\xa9 \xef\xbf\xbd\nMINE");
+    enum class Action { save, close, quit };
+    const struct {
+        const char* name;
+        const char* fileName;
+        QByteArray bytes;
+        QByteArray changedBeforeSaving; // empty: not changed
+        Action action;
+        QStringList answers;
+        int changedDuringAlert; // the one alert, counted from 1, during which THEIRS is appended
+        QStringList asked;
+        QByteArray onDisk;
+        bool staysModified;
+    } cases[] = {
+        {"the bad-bytes question, then Cancel", "bad.md", bad, {}, Action::save,
+            {QStringLiteral("Replace and Save"), QStringLiteral("Cancel")}, 1, {badBytes, badChanged},
+            bad + "THEIRS\n", true},
+        {"the bad-bytes question, then Overwrite", "bad.md", bad, {}, Action::save,
+            {QStringLiteral("Replace and Save"), QStringLiteral("Overwrite")}, 1, {badBytes, badChanged}, badSaved,
+            false},
+        {"the changed-on-disk question itself", "note.md", "# note.md\n", "# theirs!\n", Action::save,
+            {QStringLiteral("Overwrite"), QStringLiteral("Cancel")}, 1, {changedQuestion, changedQuestion},
+            "# theirs!\nTHEIRS\n", true},
+        {"the changed-on-disk question, asked again, then Overwrite", "note.md", "# note.md\n", "# theirs!\n",
+            Action::save, {QStringLiteral("Overwrite"), QStringLiteral("Overwrite")}, 1,
+            {changedQuestion, changedQuestion}, "# note.md\nMINE", false},
+        {"the unsaved-changes question on closing", "note.md", "# note.md\n", {}, Action::close,
+            {QStringLiteral("Save"), QStringLiteral("Cancel")}, 1, {saveChanges, changedQuestion},
+            "# note.md\nTHEIRS\n", true},
+        {"the unsaved-changes question on quitting", "note.md", "# note.md\n", {}, Action::quit,
+            {QStringLiteral("Save"), QStringLiteral("Cancel")}, 1, {saveChanges, changedQuestion},
+            "# note.md\nTHEIRS\n", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = writeDocument(QString::fromUtf8(c.fileName), c.bytes);
+        auto delegate = launched({path});
+        settle();
+        typeIntoSource(*delegate, QStringLiteral("MINE"));
+        if (!c.changedBeforeSaving.isEmpty())
+            replaceOnDisk(path, c.changedBeforeSaving);
+        AlertCatcher alerts(c.answers);
+        int alertsOpened = 0;
+        alerts.whileAlertIsOpen = [&](const QMessageBox&) {
+            if (++alertsOpened == c.changedDuringAlert)
+                appendOnDisk(path, "THEIRS\n");
+        };
+        switch (c.action) {
+        case Action::save:
+            EXPECT_EQ(delegate->save(*delegate->selectedSessionID()), !c.staysModified);
+            break;
+        case Action::close:
+            delegate->closeCurrentTab();
+            break;
+        case Action::quit:
+            EXPECT_EQ(delegate->settleUnsavedChanges(), !c.staysModified);
+            break;
+        }
+        EXPECT_EQ(alerts.texts(), c.asked);
+        EXPECT_EQ(fileBytes(path), c.onDisk);
+        ASSERT_NE(delegate->selectedSession(), nullptr) << "the tab stays";
+        EXPECT_EQ(delegate->selectedSession()->hasUnsavedChanges, c.staysModified);
+    }
+}
+
 TEST(SavingChangedFiles, AskBeforeOverwritingWhatAnotherProgramWrote)
 {
     // Also an unedited document: Ctrl+S alone must not wipe the other program's text.

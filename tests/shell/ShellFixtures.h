@@ -87,6 +87,9 @@ public:
     void answerFileDialogs(QStringList paths) { m_paths = std::move(paths); }
     // Runs after each file dialog was answered, before the code that opened it goes on.
     std::function<void()> afterFileDialog;
+    // Runs while each alert is open, before it is answered: what another program
+    // does while the user reads it.
+    std::function<void(const QMessageBox&)> whileAlertIsOpen;
 
     const QStringList& texts() const { return m_texts; }
     const QStringList& informativeTexts() const { return m_informativeTexts; }
@@ -106,6 +109,8 @@ private:
         m_informativeTexts.append(box.informativeText());
         m_formats.append(box.textFormat());
         m_buttons.append(DialogAnswering::buttonTitles(box));
+        if (whileAlertIsOpen)
+            whileAlertIsOpen(box);
         if (m_answers.isEmpty())
             return DialogAnswering::clickButton(box, QMessageBox::Ok);
         return DialogAnswering::clickButton(box, m_answers.takeFirst());

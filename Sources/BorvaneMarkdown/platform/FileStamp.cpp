@@ -43,6 +43,20 @@ std::optional<FileStamp> stampOf(int fd, const QByteArray& bytes)
     return stampFrom(status, bytes);
 }
 
+std::optional<FileStamp> currentStamp(const QString& path)
+{
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly)) {
+        const QByteArray bytes = file.read(maximumSize + 1);
+        if (file.error() == QFileDevice::NoError)
+            return stampOf(file.handle(), bytes);
+    }
+    std::optional<FileStamp> stamp = stampOf(path, QByteArray());
+    if (stamp)
+        stamp->hash.clear();
+    return stamp;
+}
+
 FileChange changeSince(const QString& path, const FileStamp& stamp)
 {
     struct stat status { };

@@ -24,6 +24,11 @@ std::optional<FileStamp> stampOf(const QString& path, const QByteArray& bytes);
 // The same for a file open as the descriptor `fd`.
 std::optional<FileStamp> stampOf(int fd, const QByteArray& bytes);
 
+// The stamp of what the file at `path` holds now, its bytes read afresh; nothing
+// when no regular file is there. A file that cannot be read is stamped by its size
+// and time alone (an empty hash), so it counts as unchanged while those stay.
+std::optional<FileStamp> currentStamp(const QString& path);
+
 enum class FileChange {
     none, // the file holds what the stamp says (its time may have moved)
     changed, // another program wrote other bytes there

@@ -697,9 +697,11 @@ private:
     // Status position and band one step after a scroll, once the views have moved.
     void scheduleScrollFollowUp();
     void confirmOpening(const QUrl& url);
-    // Whether a save may write over the file at `path`: yes unless another program
-    // changed it since the document's stamp and the user keeps it.
-    bool mayWriteOver(const QString& path, const DocumentSession& session);
+    // Whether a save may write over the file at `path`: yes while it holds what
+    // `agreed` says (nothing: no file there), or once the user chose to overwrite
+    // another program's change, which then becomes `agreed`. Asks again as long as
+    // the file changes while the question is open.
+    bool mayWriteOver(const QString& path, std::optional<TextFile::FileStamp>& agreed);
     // Whether the save may go on: a document read with bytes that were not UTF-8
     // asks first, since writing it replaces them.
     bool mayReplaceBadBytes(const QString& fileName, const DocumentSession& session);

@@ -69,14 +69,23 @@ bool AppDelegate::save(const QUuid& sessionID)
     // The record is read again after every question: each ran an event loop.
     const QString path = destination.toLocalFile();
     const DocumentSession* session = sessionWithID(sessionID);
-    if (!session || (inPlace && !mayWriteOver(path, *session)))
+    if (!session)
+        return false;
+    // What the user agreed to write over: the document's own file as it was read or
+    // last saved; for a copy, what the destination held when the panel closed.
+    std::optional<TextFile::FileStamp> agreed = inPlace ? session->stamp : TextFile::currentStamp(path);
+    if (!mayWriteOver(path, agreed))
         return false;
     session = sessionWithID(sessionID);
     if (!session)
         return false;
     const bool mayReplace = mayReplaceBadBytes(destination.fileName(), *session);
+    // Compared once more after the last question, with no event loop between this
+    // and the write: another program may have written the file while it was open.
+    if (!mayReplace || !mayWriteOver(path, agreed))
+        return false;
     session = sessionWithID(sessionID);
-    if (!mayReplace || !session)
+    if (!session)
         return false;
 
     const TextFile::ByteOrderMark mark = session->encoding == TextFile::Encoding::utf8WithMark
@@ -98,14 +107,25 @@ bool AppDelegate::save(const QUuid& sessionID)
     return true;
 }
 
-bool AppDelegate::mayWriteOver(const QString& path, const DocumentSession& session)
+bool AppDelegate::mayWriteOver(const QString& path, std::optional<TextFile::FileStamp>& agreed)
 {
-    // A file deleted meanwhile is written again: nothing of anyone's is lost.
-    if (!session.stamp || TextFile::changeSince(path, *session.stamp) != TextFile::FileChange::changed)
-        return true;
-    return askBeforeSaving(QStringLiteral("“%1” was changed by another application.").arg(QFileInfo(path).fileName()),
-        QStringLiteral("Overwriting it replaces the other application's version with this document."),
-        QStringLiteral("Overwrite"));
+    for (;;) {
+        // A file deleted meanwhile is written again: nothing of anyone's is lost. One
+        // that appeared where there was none is someone's.
+        const bool changed = agreed ? TextFile::changeSince(path, *agreed) == TextFile::FileChange::changed
+                                    : TextFile::currentStamp(path).has_value();
+        if (!changed)
+            return true;
+        // The answer is about the file as it stands now; a change while the question
+        // is open is asked about again.
+        std::optional<TextFile::FileStamp> shown = TextFile::currentStamp(path);
+        if (!askBeforeSaving(
+                QStringLiteral("“%1” was changed by another application.").arg(QFileInfo(path).fileName()),
+                QStringLiteral("Overwriting it replaces the other application's version with this document."),
+                QStringLiteral("Overwrite")))
+            return false;
+        agreed = std::move(shown);
+    }
 }
 
 bool AppDelegate::mayReplaceBadBytes(const QString& fileName, const DocumentSession& session)
