@@ -1,11 +1,14 @@
 #include "ReadableContrast.h"
+#include "PaneFixtures.h"
 #include "ShellFixtures.h"
 
 #include "platform/Appearance.h"
+#include "platform/Contrast.h"
 #include "platform/ModalDialogs.h"
 #include "rendering/ThemeManager.h"
 #include "shell/FindBar.h"
 #include "shell/GoToLinePrompt.h"
+#include "shell/ModeBarView.h"
 #include "shell/ReaderTextView.h"
 #include "shell/ReaderWindow.h"
 #include "views/CommandPalette.h"
@@ -170,6 +173,59 @@ TEST_P(ReadableControls, SourceInsertionPointShowsOnTheBackground)
     const QPalette look = m_delegate->sourceTextView()->palette();
     EXPECT_GE(ReadableContrast::ratio(look.color(QPalette::Text), look.color(QPalette::Base)), readableRatio)
         << look.color(QPalette::Text).name().toStdString() << " on " << look.color(QPalette::Base).name().toStdString();
+}
+
+// The line along the mode bar's bottom edge is a divider like the window's others:
+// its bottom row in the theme's separator colour, the row above it still the bar's
+// background, all the way across. Only the window as it shows tells: the line's
+// own palette says nothing of how the style draws it.
+void expectModeBarSeparator(const AppDelegate& delegate, const std::string& when)
+{
+    const ThemePalette theme = ThemeManager::shared().effectivePalette();
+    const ModeBarView* bar = delegate.modeBar();
+    const QImage window = delegate.window()->grab().toImage();
+    const QPoint origin = bar->mapTo(delegate.window(), QPoint());
+    const int bottom = origin.y() + bar->height() - 1;
+    const struct {
+        const char* name;
+        int y;
+        QColor expected;
+    } rows[] = {
+        {"separator row", bottom, Contrast::over(theme.separator, theme.toolbarBackground).toQColor()},
+        {"row above it", bottom - 1, theme.toolbarBackground.toQColor()},
+    };
+    for (const auto& row : rows) {
+        int wrong = 0;
+        std::optional<QPoint> first;
+        for (int x = origin.x(); x < origin.x() + bar->width(); ++x) {
+            if (window.pixelColor(x, row.y).rgb() != row.expected.rgb()) {
+                ++wrong;
+                first = first.value_or(QPoint(x, row.y));
+            }
+        }
+        EXPECT_EQ(wrong, 0) << when << ", " << row.name << " of the mode bar: " << wrong << " of " << bar->width()
+                            << " pixels are not " << row.expected.name().toStdString() << ", the first at x "
+                            << (first ? first->x() : -1) << " is "
+                            << (first ? window.pixelColor(*first).name().toStdString() : std::string());
+    }
+}
+
+TEST_P(ReadableControls, ModeBarSeparatorInTheThemesSeparatorColour)
+{
+    expectModeBarSeparator(*m_delegate, GetParam().themeId);
+    PaneFixtures::keepSnapshot(*m_delegate,
+        QStringLiteral("mode-bar-%1%2.png")
+            .arg(QString::fromLatin1(GetParam().themeId), GetParam().followSystem ? "-following" : ""));
+    // Every other built-in theme chosen while the window shows.
+    ThemeManager& themes = ThemeManager::shared();
+    const std::vector<Theme> builtIn = themes.themes();
+    for (const Theme& theme : builtIn) {
+        if (theme.id == QString::fromLatin1(GetParam().themeId))
+            continue;
+        themes.selectTheme(theme.id);
+        settle();
+        expectModeBarSeparator(*m_delegate, "switched to " + theme.id.toStdString());
+    }
 }
 
 TEST_P(ReadableControls, CommandPaletteStatusBarTabBarListingAndOutline)

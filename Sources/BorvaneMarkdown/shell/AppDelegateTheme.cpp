@@ -98,6 +98,7 @@ void AppDelegate::applyTheme()
     m_statusBar->apply(m_palette);
     m_minimap->apply(m_palette);
     setBackground(m_modeBar, m_palette.toolbarBackground);
+    m_modeBar->setSeparatorColor(m_palette.separator);
 
     m_tabSegment->setSelectedSegment(static_cast<int>(m_mode));
     if (m_paletteController)

@@ -22,7 +22,16 @@ ModeBarView::ModeBarView(QWidget* parent)
     setFixedHeight(static_cast<int>(barHeight));
     setAutoFillBackground(true);
     m_separator->setFrameShape(QFrame::HLine);
-    m_separator->setFrameShadow(QFrame::Sunken);
+    // A plain line is one stroke of the frame's foreground; a sunken one would take
+    // the look's light and dark shades, a white line on a dark theme.
+    m_separator->setFrameShadow(QFrame::Plain);
+}
+
+void ModeBarView::setSeparatorColor(const Color& color)
+{
+    QPalette look = m_separator->palette();
+    look.setColor(QPalette::WindowText, color.toQColor());
+    m_separator->setPalette(look);
 }
 
 void ModeBarView::setItems(QWidget* paneButtons, QWidget* modeSwitch, QWidget* minimapButton)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Color.h"
+
 #include <QRectF>
 #include <QSizeF>
 #include <QWidget>
@@ -10,8 +12,9 @@ namespace BorvaneMarkdown {
 
 // The bar above the document with the pane buttons at its leading end, the
 // Source/Preview switch in its middle and the minimap button at its trailing end,
-// over a separator line along its bottom edge. It places the three by frames(), on
-// every resize. Main thread only.
+// over a separator line along its bottom edge in the theme's separator colour, as
+// the window's other dividers. It places the three by frames(), on every resize.
+// Main thread only.
 class ModeBarView final : public QWidget {
 public:
     static constexpr double barHeight = 38;
@@ -28,6 +31,7 @@ public:
     // The three items, children of the bar; placed from their size hints.
     void setItems(QWidget* paneButtons, QWidget* modeSwitch, QWidget* minimapButton);
     QFrame* separator() const { return m_separator; }
+    void setSeparatorColor(const Color& color);
 
     // Where the items go in a bar of that size, each centred vertically: the pane
     // buttons 12 points from the leading edge, the minimap button 12 from the
