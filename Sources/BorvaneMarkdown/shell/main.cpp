@@ -1,4 +1,5 @@
 #include "platform/ApplicationIdentity.h"
+#include "platform/FileSizeLimitSignal.h"
 #include "platform/InstanceChannel.h"
 #include "selftest/SelfTest.h"
 #include "shell/AppDelegate.h"
@@ -29,6 +30,7 @@ void discardMessages(QtMsgType, const QMessageLogContext&, const QString&) { }
 
 int main(int argc, char** argv)
 {
+    BorvaneMarkdown::FileSizeLimitSignal::failWritesInsteadOfEnding();
     const QStringList arguments = copyArguments(argc, argv);
     const bool selfTest = arguments.contains(QStringLiteral("--selftest"));
     if (selfTest) {
