@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace BorvaneMarkdown::SystemFileCalls {
@@ -60,6 +61,18 @@ int syncFolder(const QByteArray& folder)
         return 0;
     const int error = syncFile(opened.get());
     return error == EINVAL || error == ENOTSUP ? 0 : error;
+}
+
+int makeFolders(const QByteArray& path)
+{
+    if (::mkdir(path.constData(), 0777) == 0 || errno == EEXIST)
+        return 0;
+    const qsizetype slash = path.lastIndexOf('/');
+    if (errno != ENOENT || slash <= 0)
+        return errno;
+    if (const int error = makeFolders(path.left(slash)))
+        return error;
+    return ::mkdir(path.constData(), 0777) == 0 || errno == EEXIST ? 0 : errno;
 }
 
 int Descriptor::close()

@@ -27,6 +27,10 @@ int readAll(int descriptor, QByteArray* bytes);
 // system that does not sync folders leaves nothing more to do.
 int syncFolder(const QByteArray& folder);
 
+// Makes the folder `path` and any missing folder above it, with the mode the
+// user's umask gives a new folder.
+int makeFolders(const QByteArray& path);
+
 // An open file descriptor, closed when it goes.
 class Descriptor {
 public:
