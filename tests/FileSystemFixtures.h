@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/SafeFileWriter.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
@@ -17,6 +19,8 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -246,6 +250,108 @@ private:
     bool m_mounted = false;
     QString m_failure;
 };
+
+// While it lives, the file `source` is also seen at the file `target`, as a bind
+// mount puts it there. Only root can mount; isMounted() tells.
+class BindMount {
+public:
+    BindMount(const QString& source, const QString& target)
+        : m_target(QFile::encodeName(target))
+    {
+        m_mounted
+            = ::mount(QFile::encodeName(source).constData(), m_target.constData(), nullptr, MS_BIND, nullptr) == 0;
+        if (!m_mounted)
+            m_failure = reasonText(errno);
+    }
+    ~BindMount()
+    {
+        if (m_mounted)
+            ::umount2(m_target.constData(), MNT_DETACH);
+    }
+    BindMount(const BindMount&) = delete;
+    BindMount& operator=(const BindMount&) = delete;
+    bool isMounted() const { return m_mounted; }
+    QString failure() const { return m_failure; }
+
+private:
+    QByteArray m_target;
+    bool m_mounted = false;
+    QString m_failure;
+};
+
+// While it lives, the file or folder `path` carries the flag `flag` of chattr(1):
+// FS_APPEND_FL (a folder takes new names but loses none), FS_IMMUTABLE_FL (it
+// cannot be changed or removed). Only root can set them, and not every file
+// system has them; isSet() tells.
+class InodeFlag {
+public:
+    InodeFlag(const QString& path, int flag)
+        : m_path(QFile::encodeName(path))
+        , m_flag(flag)
+    {
+        m_set = change([flag](int flags) { return flags | flag; });
+        if (!m_set)
+            m_failure = reasonText(errno);
+    }
+    ~InodeFlag()
+    {
+        if (m_set)
+            change([this](int flags) { return flags & ~m_flag; });
+    }
+    InodeFlag(const InodeFlag&) = delete;
+    InodeFlag& operator=(const InodeFlag&) = delete;
+    bool isSet() const { return m_set; }
+    QString failure() const { return m_failure; }
+
+private:
+    bool change(const std::function<int(int)>& changed) const
+    {
+        const int descriptor = ::open(m_path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (descriptor < 0)
+            return false;
+        int flags = 0;
+        bool done = ::ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0;
+        if (done) {
+            flags = changed(flags);
+            done = ::ioctl(descriptor, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        const int error = errno;
+        ::close(descriptor);
+        errno = error;
+        return done;
+    }
+
+    QByteArray m_path;
+    int m_flag;
+    bool m_set = false;
+    QString m_failure;
+};
+
+// While it lives, SafeFileWriter puts a finished copy in place through `rename`.
+class ReplacedRename {
+public:
+    explicit ReplacedRename(SafeFileWriter::Rename rename)
+        : m_saved(SafeFileWriter::setRename(std::move(rename)))
+    {
+    }
+    ~ReplacedRename() { SafeFileWriter::setRename(std::move(m_saved)); }
+    ReplacedRename(const ReplacedRename&) = delete;
+    ReplacedRename& operator=(const ReplacedRename&) = delete;
+
+private:
+    SafeFileWriter::Rename m_saved;
+};
+
+// A rename that refuses with `error`, as a folder or a mount does, counting the
+// times it is asked.
+inline SafeFileWriter::Rename refusingRename(int error, int* calls)
+{
+    return [error, calls](const char*, const char*) {
+        ++*calls;
+        errno = error;
+        return -1;
+    };
+}
 
 // Fills the file system of `folder` with the file `name` until it takes no more,
 // then gives `leave` bytes back; whether that went as asked.

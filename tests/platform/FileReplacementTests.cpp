@@ -1,55 +1,9 @@
-#include "FileSystemFixtures.h"
-#include "TestSupport.h"
-
-#include "platform/TextFile.h"
-
-#include <QDir>
-#include <QFile>
-
-#include <gtest/gtest.h>
-
-#include <grp.h>
-#include <pwd.h>
+#include "WriterFixtures.h"
 
 using namespace BorvaneMarkdown;
-using namespace BorvaneMarkdown::FileSystemFixtures;
+using namespace BorvaneMarkdown::WriterFixtures;
 
 namespace {
-
-QString freshFolder(const QString& name)
-{
-    const QString folder = QDir(TestSupport::scratchHome()).filePath(name);
-    QDir(folder).removeRecursively();
-    EXPECT_TRUE(QDir().mkpath(folder));
-    return folder;
-}
-
-QString writeError(const QString& path, const QByteArray& bytes)
-{
-    const std::optional<TextFile::WriteError> error = TextFile::writeBytes(path, bytes);
-    return error ? error->description : QString();
-}
-
-std::optional<gid_t> groupNamed(const char* name)
-{
-    const group* found = ::getgrnam(name);
-    return found ? std::optional<gid_t>(found->gr_gid) : std::nullopt;
-}
-
-// A group this process may give its files other than its own primary group: for
-// root any other group, for a user one of their other groups.
-std::optional<gid_t> secondGroupOfMine()
-{
-    if (::geteuid() == 0)
-        return groupNamed("users");
-    gid_t groups[256];
-    const int count = ::getgroups(256, groups);
-    for (int i = 0; i < count; ++i) {
-        if (groups[i] != ::getegid())
-            return groups[i];
-    }
-    return std::nullopt;
-}
 
 struct FullDiskCase {
     const char* name;
@@ -170,129 +124,72 @@ TEST(FileReplacement, AFileWithASecondNameIsWrittenForBothNames)
 
 // ---- as a user who is not root ------------------------------------------------
 
-// Who writes in these tests: this process when it is a user's, or the user nobody
-// (with the group "users" as their second group) in a child process when it is
-// root's. Root would pass every permission check a user has to meet.
-struct Writer {
-    uid_t user = 0;
-    gid_t group = 0;
-    gid_t secondGroup = 0;
-    bool dropsRoot = false;
+using FileReplacementAsAUser = AsAUser;
 
-    static std::optional<Writer> find()
-    {
-        if (::geteuid() != 0) {
-            const std::optional<gid_t> second = secondGroupOfMine();
-            return second ? std::optional<Writer>({::geteuid(), ::getegid(), *second, false}) : std::nullopt;
-        }
-        const passwd* nobody = ::getpwnam("nobody");
-        const std::optional<gid_t> nogroup = groupNamed("nogroup");
-        const std::optional<gid_t> users = groupNamed("users");
-        if (!nobody || !nogroup || !users)
-            return std::nullopt;
-        const Writer writer{nobody->pw_uid, *nogroup, *users, true};
-        // A root without the right to change its user, in some containers.
-        const std::optional<QString> became = inChildProcess([&writer] {
-            return becomeUser(writer.user, writer.group, writer.secondGroup) ? QStringLiteral("yes") : QString();
-        });
-        return became == QStringLiteral("yes") ? std::optional(writer) : std::nullopt;
-    }
-
-    // writeError() of `bytes` to `path`, as this user.
-    std::optional<QString> write(const QString& path, const QByteArray& bytes) const
-    {
-        return inChildProcess([&] {
-            if (dropsRoot && !becomeUser(user, group, secondGroup))
-                return QStringLiteral("could not become the user");
-            return writeError(path, bytes);
-        });
-    }
-};
-
-// A folder the writer owns and may write into, on a path the writer may walk.
-QString writersFolder(const Writer& writer, const QString& name)
+TEST_F(FileReplacementAsAUser, KeepsAGroupOfTheirsAndRefusesWhatIsReadOnly)
 {
-    const QString folder = freshFolder(name);
-    // The scratch home is private; the writer has to pass through it.
-    if (writer.dropsRoot)
-        EXPECT_EQ(::chmod(QFile::encodeName(TestSupport::scratchHome()).constData(), 0711), 0);
-    EXPECT_EQ(::chown(QFile::encodeName(folder).constData(), writer.user, writer.group), 0);
-    return folder;
-}
-
-bool walkableByOthers(const QString& folder)
-{
-    for (QDir dir(folder);;) {
-        struct stat status { };
-        if (::stat(QFile::encodeName(dir.path()).constData(), &status) != 0 || (status.st_mode & S_IXOTH) == 0)
-            return false;
-        if (!dir.cdUp())
-            return true;
-    }
-}
-
-TEST(FileReplacementAsAUser, KeepsAGroupOfTheirsAndRefusesWhatIsReadOnly)
-{
-    const std::optional<Writer> writer = Writer::find();
-    if (!writer)
-        GTEST_SKIP() << "no user with a second group to write as, or root cannot become one";
-    const QString folder = writersFolder(*writer, QStringLiteral("user"));
-    if (writer->dropsRoot && !walkableByOthers(folder))
-        GTEST_SKIP() << "another user cannot reach the scratch folder";
     const QString lockedFolder = QDir(folder).filePath(QStringLiteral("locked"));
     ASSERT_TRUE(QDir().mkpath(lockedFolder));
-    ASSERT_EQ(::chown(QFile::encodeName(lockedFolder).constData(), writer->user, writer->group), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(lockedFolder).constData(), writer.user, writer.group), 0);
+    const QString readOnlyFile = QStringLiteral("The file is read-only (%1).").arg(reasonText(EACCES));
 
+    enum class Outcome { replaced, writtenInPlace, refused };
     const struct {
         const char* name;
         QString path;
-        mode_t mode;
-        bool written;
+        mode_t mode; // 0: no file yet
+        Outcome outcome;
+        QString refusal;
     } cases[] = {
-        {"a file in a second group of theirs", QDir(folder).filePath(QStringLiteral("team notes.md")), 0640, true},
-        {"a read-only file", QDir(folder).filePath(QStringLiteral("read-only.md")), 0440, false},
-        {"a file in a read-only folder", QDir(lockedFolder).filePath(QStringLiteral("note.md")), 0640, false},
+        {"a file in a second group of theirs", QDir(folder).filePath(QStringLiteral("team notes.md")), 0640,
+            Outcome::replaced, {}},
+        {"a read-only file", QDir(folder).filePath(QStringLiteral("read-only.md")), 0440, Outcome::refused,
+            readOnlyFile},
+        {"a file in a read-only folder", QDir(lockedFolder).filePath(QStringLiteral("note.md")), 0640,
+            Outcome::writtenInPlace, {}},
+        {"a read-only file in a read-only folder", QDir(lockedFolder).filePath(QStringLiteral("read-only.md")), 0440,
+            Outcome::refused, readOnlyFile},
+        {"a new file in a read-only folder", QDir(lockedFolder).filePath(QStringLiteral("new.md")), 0, Outcome::refused,
+            QStringLiteral("The folder it belongs in is read-only (%1).").arg(reasonText(EACCES))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(makeFile(c.path, "old text\n", c.mode));
-        ASSERT_EQ(::chown(QFile::encodeName(c.path).constData(), writer->user, writer->secondGroup), 0);
+        if (c.mode) {
+            ASSERT_TRUE(makeFile(c.path, "old text\n", c.mode));
+            ASSERT_EQ(::chown(QFile::encodeName(c.path).constData(), writer.user, writer.secondGroup), 0);
+        }
         ASSERT_EQ(::chmod(QFile::encodeName(lockedFolder).constData(), 0555), 0);
         const std::optional<FileFacts> before = factsOf(c.path);
-        ASSERT_TRUE(before);
-        const std::optional<QString> error = writer->write(c.path, "new text\n");
+        const std::optional<QString> error = writer.write(c.path, "new text\n");
         ASSERT_TRUE(error.has_value()) << "the child process finished";
         std::optional<FileFacts> expected = before;
-        if (c.written) {
+        if (c.outcome == Outcome::refused) {
+            EXPECT_EQ(*error, c.refusal);
+        } else {
             EXPECT_EQ(*error, QString());
             expected->bytes = "new text\n";
-            expected->inode = factsOf(c.path)->inode; // a replaced file is a new one
-        } else {
-            EXPECT_TRUE(error->contains(reasonText(EACCES))) << error->toStdString();
+            if (c.outcome == Outcome::replaced)
+                expected->inode = factsOf(c.path)->inode; // a replaced file is a new one
         }
         EXPECT_EQ(factsOf(c.path), expected);
         ASSERT_EQ(::chmod(QFile::encodeName(lockedFolder).constData(), 0755), 0);
     }
-    EXPECT_EQ(entriesOf(lockedFolder), QStringList{QStringLiteral("note.md")});
+    EXPECT_EQ(entriesOf(lockedFolder), (QStringList{QStringLiteral("note.md"), QStringLiteral("read-only.md")}));
+    EXPECT_TRUE(isPrivateTo(SafeFileWriter::earlierVersionsFolder(), writer.user));
+    EXPECT_EQ(filesBelow(dataFolder()), QStringList()) << "no earlier version is left";
 }
 
-TEST(FileReplacementAsAUser, WhatANewFileCannotKeepIsWrittenInPlace)
+TEST_F(FileReplacementAsAUser, WhatANewFileCannotKeepIsWrittenInPlace)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "only root can give a file another owner or a security attribute";
-    const std::optional<Writer> writer = Writer::find();
-    if (!writer)
-        GTEST_SKIP() << "no user nobody with the groups nogroup and users, or root cannot become them";
-    const QString folder = writersFolder(*writer, QStringLiteral("shared"));
-    if (!walkableByOthers(folder))
-        GTEST_SKIP() << "another user cannot reach the scratch folder";
 
     const QString rootsFile = QDir(folder).filePath(QStringLiteral("root's notes.md"));
     ASSERT_TRUE(makeFile(rootsFile, textOf(9000, 'o'), 0660));
-    ASSERT_EQ(::chown(QFile::encodeName(rootsFile).constData(), 0, writer->secondGroup), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(rootsFile).constData(), 0, writer.secondGroup), 0);
     const QString labelled = QDir(folder).filePath(QStringLiteral("labelled.md"));
     ASSERT_TRUE(makeFile(labelled, textOf(9000, 'o'), 0600));
-    ASSERT_EQ(::chown(QFile::encodeName(labelled).constData(), writer->user, writer->group), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(labelled).constData(), writer.user, writer.group), 0);
     // Only a process with CAP_SYS_ADMIN may set a security attribute; a user's copy
     // could not carry it.
     if (!setAttribute(labelled, "security.borvane-test", "label"))
@@ -304,7 +201,7 @@ TEST(FileReplacementAsAUser, WhatANewFileCannotKeepIsWrittenInPlace)
         ASSERT_TRUE(before);
         // Shorter, then longer than before.
         for (const QByteArray& text : {QByteArray("new text\n"), textOf(20000, 'n')}) {
-            const std::optional<QString> error = writer->write(path, text);
+            const std::optional<QString> error = writer.write(path, text);
             ASSERT_TRUE(error.has_value()) << "the child process finished";
             EXPECT_EQ(*error, QString());
             std::optional<FileFacts> expected = before;

@@ -175,4 +175,81 @@ TEST(SavingKeepsTheFile, ItsOwnerGroupModeAttributesAndOtherNames)
     }
 }
 
+TEST(SavingWhereTheFolderRefuses, ARenameTheMountRefusesSavesTheFileInPlace)
+{
+    const QString path = writeDocument(QStringLiteral("notes/note.md"), "# Notes\n");
+    std::optional<FileFacts> expected = factsOf(path);
+    ASSERT_TRUE(expected);
+    auto delegate = launched({path});
+    settle();
+    typeIntoSource(*delegate, QStringLiteral("More.\n"));
+
+    int renames = 0;
+    const ReplacedRename mountPoint(refusingRename(EBUSY, &renames));
+    AlertCatcher alerts;
+    delegate->saveDocument();
+    EXPECT_EQ(renames, 1);
+    expectSavedShown(*delegate, alerts);
+    expected->bytes = "# Notes\nMore.\n";
+    EXPECT_EQ(factsOf(path), expected) << "the same file, written in place";
+    EXPECT_EQ(entriesOf(QFileInfo(path).path()), QStringList{QStringLiteral("note.md")});
+    EXPECT_TRUE(QDir(SafeFileWriter::earlierVersionsFolder()).isEmpty()) << "no earlier version is left";
+}
+
+TEST(SavingWhereTheFolderRefuses, TheAlertSaysWhatIsReadOnlyOrWhatWasLeft)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can make a file immutable";
+    {
+        const InodeFlag probe(writeDocument(QStringLiteral("probe"), "x"), FS_IMMUTABLE_FL);
+        if (!probe.isSet())
+            GTEST_SKIP() << "the file system has no immutable files: " << probe.failure().toStdString();
+    }
+    std::optional<InodeFlag> immutable;
+    const struct {
+        const char* name;
+        std::function<void(const QString& path)> prepare;
+        QByteArray bytesAfter;
+        std::function<QString(const QString& folder)> alert;
+    } cases[] = {
+        {"an immutable file", [&](const QString& path) { immutable.emplace(path, FS_IMMUTABLE_FL); }, "# Notes\n",
+            [](const QString&) { return QStringLiteral("The file is read-only (%1).").arg(reasonText(EPERM)); }},
+        {"a rename refused, and the copy made for it cannot be removed",
+            [&](const QString&) {
+                SafeFileWriter::setRename([&](const char* from, const char*) {
+                    immutable.emplace(QFile::decodeName(from), FS_IMMUTABLE_FL);
+                    errno = EPERM;
+                    return -1;
+                });
+            },
+            "# Notes\nMore.\n",
+            [](const QString& folder) {
+                return QStringLiteral(
+                    "The file was written, but a copy made beside it could not be removed: “%1” (%2).")
+                    .arg(entriesOf(folder).filter(QStringLiteral(".note.md.")).value(0), reasonText(EPERM));
+            }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = writeDocument(QStringLiteral("notes/note.md"), "# Notes\n");
+        const QString folder = QFileInfo(path).path();
+        auto delegate = launched({path});
+        settle();
+        typeIntoSource(*delegate, QStringLiteral("More.\n"));
+        {
+            const ReplacedRename restoredAfterwards({});
+            c.prepare(path);
+            AlertCatcher alerts;
+            delegate->saveDocument();
+            ASSERT_EQ(alerts.texts(), QStringList{QStringLiteral("Could not save “note.md”")});
+            EXPECT_EQ(alerts.informativeTexts()[0], c.alert(folder));
+        }
+        EXPECT_TRUE(delegate->selectedSession()->hasUnsavedChanges);
+        EXPECT_EQ(fileBytes(path), c.bytesAfter);
+        immutable.reset();
+        for (const QString& name : entriesOf(folder).filter(QStringLiteral(".note.md.")))
+            QFile::remove(QDir(folder).filePath(name));
+    }
+}
+
 } // namespace
