@@ -249,6 +249,12 @@ TEST(SavingWhereTheFolderRefuses, TheAlertSaysWhatIsReadOnlyOrWhatWasLeft)
         immutable.reset();
         for (const QString& name : entriesOf(folder).filter(QStringLiteral(".note.md.")))
             QFile::remove(QDir(folder).filePath(name));
+        // Bytes this program wrote are no other program's change: the next save asks nothing.
+        AlertCatcher again({QStringLiteral("Cancel")});
+        delegate->saveDocument();
+        EXPECT_TRUE(again.texts().isEmpty()) << again.texts().join(u'|').toStdString();
+        EXPECT_FALSE(delegate->selectedSession()->hasUnsavedChanges);
+        EXPECT_EQ(fileBytes(path), QByteArray("# Notes\nMore.\n"));
     }
 }
 

@@ -93,6 +93,13 @@ bool AppDelegate::save(const QUuid& sessionID)
         : TextFile::ByteOrderMark::none;
     const QByteArray bytes = TextFile::fileBytes(session->markdown, session->lineEnding, mark);
     if (const std::optional<TextFile::WriteError> error = TextFile::writeBytes(path, bytes)) {
+        // A failure may come after the bytes were in place (a copy left behind, a sync
+        // refused): what the file then holds is this program's, not another's change.
+        if (inPlace) {
+            std::optional<TextFile::FileStamp> now = TextFile::currentStamp(path);
+            if (now && now == TextFile::stampOf(path, bytes))
+                sessionWithID(sessionID)->stamp = std::move(now);
+        }
         showSaveFailure(destination, error->description);
         return false;
     }
