@@ -1,18 +1,36 @@
 #!/usr/bin/env bash
 # A staged install (DESTDIR) of an already built tree: every installed file lands
-# under the stage, below the prefix (the program, its resources, the launcher entry
-# and the icon), the entry names the program at its final place and passes
+# under the stage where the build folder's configuration puts it (the program and
+# its resources below the prefix, the launcher entry and the icon in the configured
+# folders, relative ones below the prefix, absolute ones as they are), nothing else
+# is staged, the entry names the program at its final place and passes
 # desktop-file-validate, and the staged program finds its resources. Then scratch
 # configurations (no build) show that the folder options are obeyed, relative ones
 # under the prefix.
+#
+#   install-layout.sh BUILD SOURCE APPLICATIONS_DIR ICONS_DIR
+#
+# The last two are the build folder's BORVANE_APPLICATIONS_DIR and BORVANE_ICONS_DIR.
 set -u
 build="$1"
 source="$2"
+applications_option="$3"
+icons_option="$4"
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 prefix=/opt/borvane-markdown-staged
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# A folder option's final place: a relative one is taken under the prefix.
+final_place() {
+  case "$1" in
+    /*) echo "${1%/}" ;;
+    *) echo "$prefix/${1%/}" ;;
+  esac
+}
+applications=$(final_place "$applications_option")
+icons=$(final_place "$icons_option")/hicolor/scalable/apps
 
 # A component install keeps its own manifest, so the build folder's
 # install_manifest.txt of a real install stays as it was for uninstalling.
@@ -26,27 +44,30 @@ if ! DESTDIR="$stage" cmake --install "$build" --prefix "$prefix" --component Un
 fi
 rm -f "$stage.log"
 
-# The manifest names the files at their final place, each under the prefix.
+# The manifest names the files at their final place: exactly the program, every
+# resource, the entry and the icon, each where the configuration puts it.
 [ -s "$manifest" ] || fail "no install manifest"
-while IFS= read -r file; do
-  case "$file" in
-    "$prefix"/*) [ -e "$stage$file" ] || fail "not staged: $file" ;;
-    *) fail "installed outside the prefix: $file" ;;
-  esac
-done <"$manifest"
+resources=$(cd "$source/Sources/BorvaneMarkdown/Resources" && find . -type f | sed "s|^\.|$prefix/Resources|")
+expected=$(printf '%s\n' "$prefix/bin/BorvaneMarkdown" "$resources" "$applications/borvane-markdown.desktop" \
+  "$icons/borvane-markdown.svg" | sort)
+# The manifest's last line has no line break.
+installed=$( (cat "$manifest"; echo) | sed '/^$/d' | sort)
 rm -f "$manifest"
+unexpected=$(comm -13 <(printf '%s\n' "$expected") <(printf '%s\n' "$installed"))
+absent=$(comm -23 <(printf '%s\n' "$expected") <(printf '%s\n' "$installed"))
+[ -z "$unexpected" ] || fail "installed where the configuration does not put it: $unexpected"
+[ -z "$absent" ] || fail "not installed: $absent"
+while IFS= read -r file; do
+  [ -e "$stage$file" ] || fail "not staged: $file"
+done <<<"$installed"
 # Nothing else appeared in the stage either.
-outside=$(find "$stage" -mindepth 1 -not -path "$stage/opt" -not -path "$stage$prefix" -not -path "$stage$prefix/*")
-[ -z "$outside" ] || fail "files outside the prefix: $outside"
+staged=$(cd "$stage" && find . -mindepth 1 -not -type d | sed 's/^\.//' | sort)
+outside=$(comm -23 <(printf '%s\n' "$staged") <(printf '%s\n' "$installed"))
+[ -z "$outside" ] || fail "staged but not in the manifest: $outside"
 
 root="$stage$prefix"
-entry="$root/share/applications/borvane-markdown.desktop"
-for file in bin/BorvaneMarkdown Resources/README.md Resources/test.md Resources/borvane-markdown.svg \
-  share/applications/borvane-markdown.desktop share/icons/hicolor/scalable/apps/borvane-markdown.svg; do
-  [ -f "$root/$file" ] || fail "missing $file"
-done
+entry="$stage$applications/borvane-markdown.desktop"
 [ -x "$root/bin/BorvaneMarkdown" ] || fail "the program is not executable"
-ls "$root/Resources/Themes/"*.ravindel-theme >/dev/null 2>&1 || fail "no built-in themes"
 
 if [ -f "$entry" ]; then
   grep -qx "Exec=\"$prefix/bin/BorvaneMarkdown\" %F" "$entry" || fail "Exec does not name $prefix/bin/BorvaneMarkdown: $(grep '^Exec=' "$entry")"
