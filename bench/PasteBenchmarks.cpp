@@ -18,9 +18,6 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTimer>
 
@@ -96,8 +93,10 @@ void qtInsertion(benchmark::State& state, const Input& input)
         state.PauseTiming();
         std::unique_ptr<ReaderTextView> view = shortSourceView(font);
         state.ResumeTiming();
-        if (!pasteAndLayOut(*view, pasted))
+        if (!pasteAndLayOut(*view, pasted)) {
             state.SkipWithError("the text was not pasted");
+            break;
+        }
         state.PauseTiming();
         view.reset();
         state.ResumeTiming();
@@ -115,43 +114,24 @@ void checkedInsertion(benchmark::State& state, const Input& input)
         std::unique_ptr<ReaderTextView> view = shortSourceView(editorFont);
         ReaderTextView& shown = *view;
         // The owner the window gives its source: the text gets a font it fits in.
-        shown.onTallerLayout = [&shown](ReaderTextView::TallerLayout, const QTextDocument& text, double width) {
-            const std::optional<Font> font = TallDocuments::sourceFont(text, editorFont, width);
-            if (font)
-                shown.document()->setDefaultFont(font->toQFont());
-            return font.has_value();
-        };
+        shown.onTallerLayout
+            = [&shown](ReaderTextView::TallerLayout, const LayoutHeightLimit::HeightInFont& heightIn, double) {
+                  const std::optional<Font> font = TallDocuments::sourceFont(heightIn, editorFont);
+                  if (font)
+                      shown.document()->setDefaultFont(font->toQFont());
+                  return font.has_value();
+              };
         state.ResumeTiming();
-        if (!pasteAndLayOut(shown, pasted))
+        if (!pasteAndLayOut(shown, pasted)) {
             state.SkipWithError("the text was not pasted");
+            break;
+        }
         state.PauseTiming();
         points = shown.document()->defaultFont().pointSizeF() / Units::qtPointSize(1);
         view.reset();
         state.ResumeTiming();
     }
     state.counters["points"] = points;
-}
-
-QTemporaryDir& scratch()
-{
-    static QTemporaryDir folder;
-    return folder;
-}
-
-QString scratchFile(const QString& text, const QString& name)
-{
-    const QString path = QDir(scratch().path()).filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text.toUtf8()) < 0)
-        return QString();
-    return path;
-}
-
-void drainEvents()
-{
-    QApplication::processEvents();
-    QApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 const AppDelegate::DocumentSession* sessionTitled(const AppDelegate& delegate, const QString& title)
@@ -166,16 +146,16 @@ const AppDelegate::DocumentSession* sessionTitled(const AppDelegate& delegate, c
 void window(benchmark::State& state, const Input& input)
 {
     const QString pasted = input.make();
-    const QString copiedPath = scratchFile(pasted, QStringLiteral("copied.md"));
-    const QString shortPath = scratchFile(shortSource, QStringLiteral("short.md"));
+    const QString copiedPath = BenchmarkInputs::scratchFile(pasted, QStringLiteral("copied.md"));
+    const QString shortPath = BenchmarkInputs::scratchFile(shortSource, QStringLiteral("short.md"));
     if (copiedPath.isEmpty() || shortPath.isEmpty()) {
         state.SkipWithError("the documents could not be written");
         return;
     }
     for (auto _ : state) {
         state.PauseTiming();
-        auto delegate = std::make_unique<AppDelegate>(
-            QStringList{QStringLiteral("BorvaneMarkdown"), copiedPath, shortPath});
+        auto delegate
+            = std::make_unique<AppDelegate>(QStringList{QStringLiteral("BorvaneMarkdown"), copiedPath, shortPath});
         delegate->applicationDidFinishLaunching();
         delegate->window()->resize(1200, 800);
         delegate->setMode(ReaderMode::source);
@@ -183,20 +163,20 @@ void window(benchmark::State& state, const Input& input)
         const AppDelegate::DocumentSession* target = sessionTitled(*delegate, QStringLiteral("short.md"));
         if (!copied || !target) {
             state.SkipWithError("the documents did not open");
-            return;
+            break;
         }
         const QUuid targetID = target->id;
         delegate->selectSession(copied->id);
-        drainEvents();
+        WindowHold::drainEvents();
         delegate->sourceTextView()->selectAll();
         delegate->sourceTextView()->copy();
         delegate->selectSession(targetID);
-        drainEvents();
+        WindowHold::drainEvents();
         delegate->sourceTextView()->moveCursor(QTextCursor::End);
         state.ResumeTiming();
 
         delegate->sourceTextView()->paste();
-        drainEvents();
+        WindowHold::drainEvents();
         // The live update follows a pause in typing; a paste that holds the window
         // longer than that pause meets it in the events above. The wait itself is no
         // hold, so a live update still waiting runs now (and its timer goes with the
@@ -205,12 +185,16 @@ void window(benchmark::State& state, const Input& input)
             delegate->liveUpdateFired();
 
         state.PauseTiming();
+        // What the copy put on the clipboard (Qt's plain text of the copied document).
+        const QString copiedText = QApplication::clipboard()->text();
         const AppDelegate::DocumentSession* pastedInto = sessionTitled(*delegate, QStringLiteral("short.md"));
-        if (!pastedInto || pastedInto->markdown != shortSource + pasted)
+        if (copiedText.size() < pasted.size() / 2 || !pastedInto || pastedInto->markdown != shortSource + copiedText) {
             state.SkipWithError("the text was not pasted");
-        state.counters["points"] = pastedInto ? pastedInto->sourceFontSize : 0;
+            break;
+        }
+        state.counters["points"] = pastedInto->sourceFontSize;
         delegate.reset();
-        drainEvents();
+        WindowHold::drainEvents();
         state.ResumeTiming();
     }
 }
