@@ -27,22 +27,26 @@ namespace BorvaneMarkdown {
 // blocks' height is read from Qt's layout of it; in any other font or at another
 // width they are estimated afresh, a walk of the document's blocks per font asked.
 //
-// Bound: in the model of LayoutHeightLimit::estimatedHeight this never estimates
-// lower than the document the insertion makes. It over-estimates by at most the
-// two blocks at the ends of the replaced range (counted whole, though the inserted
-// text's first and last lines join them) and, for plain text, by the lines U+2028
-// starts. Against Qt's own layout it under-estimates only where that model does,
-// in the inserted text: lines that wrap, of characters wider than the font's
-// average (CJK, emoji, tabs) or with words that waste the ends of lines, and lines
-// in a fallback font taller than the document's; the kept blocks, as laid out, are
-// Qt's own figures. maximumHeight leaves 16 % below Qt's break for that.
+// Bound: every kept block and every inserted line is counted, the two blocks at the
+// ends of the replaced range whole, though the range takes part of them and the
+// inserted text's first and last lines join them. Against the estimate of the
+// document the insertion makes (the model of LayoutHeightLimit::estimatedHeight),
+// that is over by the parts of those blocks the range takes and a line or two, or,
+// where a joined line ends up in a taller font or line height than it was counted
+// in, under by a line or two; for plain text, lines that U+2028 starts count apart,
+// never lower.
+// Against Qt's own layout it under-estimates where that model does, in the
+// inserted text: lines that wrap, of characters wider than the font's average (CJK,
+// emoji, tabs) or with words that waste the ends of lines, and lines in a fallback
+// font taller than the document's; the kept blocks, as laid out, are Qt's own
+// figures. maximumHeight leaves 16 % below Qt's break for all that.
 class InsertionHeight {
 public:
     // For inserting `source` into `document` in place of `replaced` (empty: at its
-    // location), the result laid out `width` wide. `source` is read as Qt's insertion reads
-    // it: its Markdown when that is its first format, its HTML when
+    // location), the result laid out `width` wide. `source` is read as Qt's
+    // insertion reads it: its Markdown when that is its first format, its HTML when
     // `acceptsRichText`, else its plain text, which takes `insertionFormat` (the
-    // caret's character format). `document` must outlive this.
+    // caret's character format). `document` must stay unedited while this is used.
     InsertionHeight(QTextDocument& document, TextRange replaced, const QMimeData& source, bool acceptsRichText,
         const QTextCharFormat& insertionFormat, double width);
     ~InsertionHeight();
@@ -51,8 +55,8 @@ public:
     bool insertsNothing() const { return m_insertsNothing; }
 
     // The estimated height of the document after the insertion, at the width given,
-    // with `font` for text without a font of its own. Lays the document out when it
-    // is not (in that font and at that width, it is asked of Qt's layout).
+    // with `font` for text without a font of its own. In the font and at the width
+    // the document is laid out in, finishes its layout, which Qt has mostly made.
     double estimatedHeight(const QFont& font) const;
 
 private:
