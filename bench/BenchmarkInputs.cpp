@@ -1,7 +1,9 @@
 #include "BenchmarkInputs.h"
 
+#include <QDir>
 #include <QFile>
 #include <QStringList>
+#include <QTemporaryDir>
 
 namespace BorvaneMarkdown::BenchmarkInputs {
 
@@ -79,6 +81,21 @@ QString largeMarkdownNote()
         : QStringLiteral("Input: GENERATED TEXT, the corpus file %1 is missing; the figures do not compare with "
                          "runs on the corpus")
               .arg(corpusFile);
+}
+
+QString scratchFolder()
+{
+    static QTemporaryDir folder;
+    return folder.path();
+}
+
+QString scratchFile(const QString& text, const QString& name)
+{
+    const QString path = QDir(scratchFolder()).filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text.toUtf8()) < 0)
+        return QString();
+    return path;
 }
 
 QString hostileMarkdown(int lines, int width)

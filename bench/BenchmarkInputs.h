@@ -19,6 +19,12 @@ QString largeMarkdownOrigin();
 // the benchmarks fell back to generated text.
 QString largeMarkdownNote();
 
+// A folder of the run's own, removed at its end.
+QString scratchFolder();
+// `text` in UTF-8 as the file `name` in scratchFolder(); its path, empty when it could
+// not be written.
+QString scratchFile(const QString& text, const QString& name);
+
 // `lines` lines of `width` "[" characters, each followed by "]x": every line makes
 // the link pattern backtrack quadratically.
 QString hostileMarkdown(int lines, int width);

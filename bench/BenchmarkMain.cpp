@@ -7,6 +7,7 @@
 #include "DocumentSessionBenchmarks.h"
 #include "HostileInputBenchmarks.h"
 #include "HostileWindowBenchmarks.h"
+#include "PasteBenchmarks.h"
 #include "PicturesWindowBenchmarks.h"
 #include "RenderBenchmarks.h"
 #include "TokenizerBenchmarks.h"
@@ -153,6 +154,7 @@ int main(int argc, char** argv)
     DocumentSessionBenchmarks::registerAll();
     const std::vector<HostileInputBenchmarks::Measured> hostile = HostileInputBenchmarks::registerAll();
     PicturesWindowBenchmarks::registerAll();
+    PasteBenchmarks::registerAll();
     HostileWindowBenchmarks::registerAll();
 
     CollectingReporter reporter;

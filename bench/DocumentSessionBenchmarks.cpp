@@ -6,6 +6,7 @@
 #include "BenchmarkInputs.h"
 #include "PeakMemory.h"
 #include "RenderBenchmarks.h"
+#include "WindowHold.h"
 
 #include "shell/AppDelegate.h"
 #include "shell/ReaderTextView.h"
@@ -14,10 +15,8 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
-#include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTimer>
 
@@ -30,28 +29,12 @@ namespace BorvaneMarkdown::DocumentSessionBenchmarks {
 
 namespace {
 
-QTemporaryDir& scratch()
-{
-    static QTemporaryDir folder;
-    return folder;
-}
-
-// `markdown` as the file `name` in the scratch folder; its path, empty when it could
-// not be written.
-QString scratchFile(const QString& markdown, const QString& name)
-{
-    const QString path = QDir(scratch().path()).filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(markdown.toUtf8()) < 0)
-        return QString();
-    return path;
-}
-
 // A launched shell showing `markdown` in the source view, caret at the end, in a
 // window of an ordinary size; null when the document could not be opened.
 std::unique_ptr<AppDelegate> shellTyping(const QString& markdown, const char* label)
 {
-    const QString path = scratchFile(markdown, QStringLiteral("typing-%1.md").arg(QLatin1String(label)));
+    const QString path
+        = BenchmarkInputs::scratchFile(markdown, QStringLiteral("typing-%1.md").arg(QLatin1String(label)));
     if (path.isEmpty())
         return nullptr;
     auto delegate = std::make_unique<AppDelegate>(QStringList{QStringLiteral("BorvaneMarkdown"), path});
@@ -119,33 +102,25 @@ void liveUpdate(benchmark::State& state, const QString& markdown, const char* la
     state.SetLabel(BenchmarkInputs::largeMarkdownOrigin().toStdString());
 }
 
-// Lets everything the shell deferred run, the deletions included.
-void drainEvents()
-{
-    QApplication::processEvents();
-    QApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 // A document opened in a tab of a running window until the window answers again:
 // the file read, the render, the outline, the scroll map and the minimap. The tab is
 // closed again between iterations, untimed.
 void opening(benchmark::State& state, const QString& markdown, const char* label)
 {
-    const QString path = scratchFile(markdown, QStringLiteral("open-%1.md").arg(QLatin1String(label)));
+    const QString path = BenchmarkInputs::scratchFile(markdown, QStringLiteral("open-%1.md").arg(QLatin1String(label)));
     auto delegate = std::make_unique<AppDelegate>(QStringList{QStringLiteral("BorvaneMarkdown")});
     delegate->applicationDidFinishLaunching();
     delegate->window()->resize(1200, 800);
-    drainEvents();
+    WindowHold::drainEvents();
     for (auto _ : state) {
         if (!delegate->openDocument(QUrl::fromLocalFile(path))) {
             state.SkipWithError("the document did not open");
             return;
         }
-        drainEvents();
+        WindowHold::drainEvents();
         state.PauseTiming();
         delegate->closeCurrentTab();
-        drainEvents();
+        WindowHold::drainEvents();
         state.ResumeTiming();
     }
     state.SetBytesProcessed(state.iterations() * markdown.toUtf8().size());
@@ -161,11 +136,11 @@ void previewRender(benchmark::State& state, const QString& markdown, const char*
         return;
     }
     delegate->setMode(ReaderMode::preview);
-    drainEvents();
+    WindowHold::drainEvents();
     for (auto _ : state) {
         delegate->renderPreview(true);
         state.PauseTiming();
-        drainEvents();
+        WindowHold::drainEvents();
         state.ResumeTiming();
     }
     state.SetBytesProcessed(state.iterations() * markdown.toUtf8().size());
@@ -184,12 +159,12 @@ void renderMemory(benchmark::State& state, const QString& markdown, const char* 
     // The first renders settle the caches of fonts and formats.
     for (int round = 0; round < 3; ++round) {
         delegate->render();
-        drainEvents();
+        WindowHold::drainEvents();
     }
     const double before = PeakMemory::residentBytes();
     for (auto _ : state) {
         delegate->render();
-        drainEvents();
+        WindowHold::drainEvents();
     }
     const double growth = PeakMemory::residentBytes() - before;
     state.counters["bytes_per_render"] = growth / static_cast<double>(std::max<int64_t>(state.iterations(), 1));
@@ -220,7 +195,7 @@ void outlineRowHeights(benchmark::State& state, int count)
         benchmark::DoNotOptimize(total);
         state.PauseTiming();
         cells.reset();
-        drainEvents();
+        WindowHold::drainEvents();
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations() * count);
@@ -232,7 +207,7 @@ void registerAll()
 {
     // Before any shell reads or writes a setting.
     for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME"})
-        qputenv(variable, QDir(scratch().path()).filePath(QString::fromLatin1(variable)).toLocal8Bit());
+        qputenv(variable, QDir(BenchmarkInputs::scratchFolder()).filePath(QString::fromLatin1(variable)).toLocal8Bit());
 
     using Body = void (*)(benchmark::State&, const QString&, const char*);
     const std::pair<const char*, Body> cases[] = {{"Keystroke", keystroke}, {"LiveUpdate", liveUpdate}};

@@ -23,6 +23,13 @@ void timeOpening(benchmark::State& state, const QString& path, const std::functi
     }
 }
 
+void drainEvents()
+{
+    QApplication::processEvents();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 void registerRow(const std::string& name, std::function<void(benchmark::State&)> run)
 {
     benchmark::RegisterBenchmark(name.c_str(), std::move(run))

@@ -19,6 +19,9 @@ namespace BorvaneMarkdown::WindowHold {
 // each opened shell before it is closed, outside the timing.
 void timeOpening(benchmark::State& state, const QString& path, const std::function<void(const AppDelegate&)>& inspect);
 
+// Lets everything a shell deferred run, the deletions included.
+void drainEvents();
+
 // Registers the row `name`: `run` once per repetition, in milliseconds of real time
 // (a window's hold is not the process's CPU time).
 void registerRow(const std::string& name, std::function<void(benchmark::State&)> run);

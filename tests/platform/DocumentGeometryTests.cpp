@@ -8,6 +8,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTextFrame>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -112,3 +114,24 @@ TEST(DocumentGeometryTest, EmptyDocumentsAndPositionsOutsideTheText)
 }
 
 } // namespace
+
+// The width lines are laid out at is the one Qt gives them, whatever the root frame's
+// margins, border and padding, whole or not; without a text width nothing wraps.
+TEST(DocumentGeometryTest, LineWidthIsTheOneQtLaysLinesOutAt)
+{
+    QTextDocument document;
+    document.setPlainText(QStringLiteral("words ").repeated(200));
+    EXPECT_EQ(DocumentGeometry::lineWidth(document), -1);
+
+    QTextFrameFormat frame = document.rootFrame()->frameFormat();
+    frame.setLeftMargin(30);
+    frame.setRightMargin(12.5);
+    frame.setBorder(2);
+    frame.setPadding(1.6);
+    document.rootFrame()->setFrameFormat(frame);
+    document.setTextWidth(500);
+    document.documentLayout()->documentSize();
+    const QTextLayout& layout = *document.begin().layout();
+    ASSERT_GT(layout.lineCount(), 1);
+    EXPECT_DOUBLE_EQ(DocumentGeometry::lineWidth(document), layout.lineAt(0).width());
+}

@@ -63,6 +63,38 @@ TEST(LayoutHeightLimit, EstimateIsCloseToQtsLayout)
     }
 }
 
+// Markdown headings are sized by Qt from the document's default font (a size
+// adjustment, not a size of their own); the estimate sizes them the same way, in a
+// default font given in pixels or in points. (It counted them in the default size,
+// half their height.)
+TEST(LayoutHeightLimit, EstimateSizesHeadingsAsQtDoes)
+{
+    const struct {
+        const char* name;
+        QString markdown;
+        bool points;
+    } samples[] = {
+        {"first-level headings, pixels", QStringLiteral("# a\n").repeated(1000), false},
+        {"first-level headings, points", QStringLiteral("# a\n").repeated(1000), true},
+        {"headings of every level", QStringLiteral("# a\n## b\n### c\n#### d\n##### e\n###### f\n").repeated(200), false},
+    };
+    for (const auto& sample : samples) {
+        QTextDocument document;
+        QFont font = document.defaultFont();
+        if (sample.points)
+            font.setPointSizeF(10);
+        else
+            font.setPixelSize(13);
+        document.setDefaultFont(font);
+        document.setMarkdown(sample.markdown);
+        document.setTextWidth(600);
+        const double estimate = LayoutHeightLimit::estimatedHeight(document, 600, font);
+        const double laidOut = document.documentLayout()->documentSize().height();
+        EXPECT_GT(estimate, laidOut * 0.8) << sample.name;
+        EXPECT_LT(estimate, laidOut * 1.25) << sample.name;
+    }
+}
+
 // Sizes are kept, shrunk until the estimate fits, or refused below the smallest size.
 TEST(LayoutHeightLimit, FittingFontSizeShrinksUntilTheEstimateFits)
 {

@@ -3,10 +3,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetricsF>
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 using namespace BorvaneMarkdown;
@@ -17,7 +19,7 @@ namespace {
 struct Asked {
     Step step;
     double width;
-    int characters; // of the text the view would lay out
+    double height; // of the text the view would lay out, in the view's font
 };
 
 // A shown view whose owner writes down each question and answers `answer`, and,
@@ -27,8 +29,8 @@ struct AskingView {
     {
         view.resize(1100, 400);
         view.show();
-        view.onTallerLayout = [this, answer](Step step, const QTextDocument& text, double width) {
-            asked.push_back({step, width, text.characterCount()});
+        view.onTallerLayout = [this, answer](Step step, const LayoutHeightLimit::HeightInFont& heightIn, double width) {
+            asked.push_back({step, width, heightIn(view.document()->defaultFont())});
             if (step == Step::narrowing)
                 view.setPlainText(QStringLiteral("short"));
             return answer;
@@ -80,11 +82,19 @@ TEST(TallerLayout, InsertionAsksFirstAndARefusalChangesNothing)
     shown.view.setPlainText(QStringLiteral("kept"));
     shown.view.selectAll();
 
-    QApplication::clipboard()->setText(QString(1'000'000, u'\n'));
+    const QString pasted(1'000'000, u'\n');
+    QApplication::clipboard()->setText(pasted);
     shown.view.paste();
     ASSERT_EQ(shown.asked.size(), 1u);
     EXPECT_EQ(shown.asked[0].step, Step::insertion);
-    EXPECT_EQ(shown.asked[0].characters, 1'000'001);
+    // The paste replaces all there was: the height is that of the pasted text alone,
+    // give or take the line the paste ends in.
+    QTextDocument asItWouldBe;
+    asItWouldBe.setDefaultFont(font);
+    asItWouldBe.setPlainText(pasted);
+    const double expected = LayoutHeightLimit::estimatedHeight(asItWouldBe, shown.view.textWidth(), font);
+    EXPECT_GE(shown.asked[0].height, expected);
+    EXPECT_LE(shown.asked[0].height, expected + 2 * std::ceil(QFontMetricsF(font).lineSpacing()));
     EXPECT_EQ(shown.view.toPlainText(), QStringLiteral("kept"));
 
     QApplication::clipboard()->setText(QStringLiteral("pasted"));

@@ -16,6 +16,16 @@ double textTop(const QTextDocument& document)
     return format.topMargin() + format.border() + format.padding();
 }
 
+double lineWidth(const QTextDocument& document)
+{
+    if (document.textWidth() < 0)
+        return -1;
+    // Qt's layout rounds each of them to whole pixels.
+    const QTextFrameFormat format = document.rootFrame()->frameFormat();
+    return document.textWidth() - qRound(format.leftMargin()) - qRound(format.rightMargin())
+        - 2 * (qRound(format.border()) + qRound(format.padding()));
+}
+
 qsizetype textLength(const QTextDocument& document)
 {
     // characterCount() counts the end of the last block too.

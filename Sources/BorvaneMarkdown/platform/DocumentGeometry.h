@@ -29,6 +29,12 @@ namespace DocumentGeometry {
 // border and padding.
 double textTop(const QTextDocument& document);
 
+// The width Qt lays the document's lines out at: its text width less the root
+// frame's left and right margins, border and padding (a text view's inset), each
+// rounded to whole pixels as Qt's layout rounds them. -1 when the document has no
+// text width, so that its lines are not wrapped.
+double lineWidth(const QTextDocument& document);
+
 // The number of characters of the text (block breaks included, the document's own
 // final block end not).
 qsizetype textLength(const QTextDocument& document);

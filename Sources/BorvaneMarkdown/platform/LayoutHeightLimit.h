@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 
+class QTextBlock;
 class QTextDocument;
 
 namespace BorvaneMarkdown {
@@ -26,6 +27,24 @@ inline constexpr double maximumHeight = 7'000'000;
 // `defaultFont` for text without a font of its own, from its blocks' fonts, line
 // heights, margins and lengths; lays nothing out.
 double estimatedHeight(const QTextDocument& document, double width, const QFont& defaultFont);
+// The same for the blocks from `first` up to, not including, `end` (an invalid
+// `end`: to the document's end), without the document's own margins.
+double estimatedHeight(const QTextBlock& first, const QTextBlock& end, double width, const QFont& defaultFont);
+
+// What the estimates know of a font: the height of one of its lines, as Qt's layout
+// advances by it (whole pixels), and the width of an average character.
+struct FontMeasure {
+    double lineSpacing = 0;
+    double characterWidth = 0;
+};
+FontMeasure fontMeasure(const QFont& font);
+// The lines the estimates give a paragraph `textWidth` wide at a line width of
+// `width`: as many as it fills, at least one.
+double lineCount(double textWidth, double width);
+
+// A text's estimated height at one width, in `font` for the text without a font of
+// its own: what decides whether a view can lay it out, and in what font it fits.
+using HeightInFont = std::function<double(const QFont& font)>;
 
 // The smallest font size a document is shrunk to so that it fits.
 inline constexpr double minimumFontSize = 2;

@@ -599,10 +599,12 @@ private:
     std::optional<Font> fittingSourceFont(const DocumentSession& session) const;
     // Makes `font` the one `session`'s source is shown and coloured in.
     void setSourceFont(DocumentSession& session, const Font& font);
-    // The answer to `view`'s onTallerLayout: the preview is rendered again for
-    // `width`, the source gets a font small enough for `text`, or, when none is,
-    // an insertion is refused with a message and a narrowed source shows a notice.
-    bool fitTallerLayout(ReaderTextView& view, ReaderTextView::TallerLayout step, const QTextDocument& text, double width);
+    // The answer to `view`'s onTallerLayout: the preview is rendered again for its
+    // width, the source gets a font small enough for the text `heightIn` measures, or,
+    // when none is, an insertion is refused with a message and a narrowed source shows
+    // a notice.
+    bool fitTallerLayout(
+        ReaderTextView& view, ReaderTextView::TallerLayout step, const LayoutHeightLimit::HeightInFont& heightIn);
     // The source view's edit, stored in the selected document (not the shell's own changes).
     void recordSourceEdit();
     void scheduleLiveUpdate();

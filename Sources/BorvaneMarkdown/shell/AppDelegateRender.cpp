@@ -201,7 +201,7 @@ void AppDelegate::setSourceFont(DocumentSession& session, const Font& font)
 }
 
 bool AppDelegate::fitTallerLayout(
-    ReaderTextView& view, ReaderTextView::TallerLayout step, const QTextDocument& text, double width)
+    ReaderTextView& view, ReaderTextView::TallerLayout step, const LayoutHeightLimit::HeightInFont& heightIn)
 {
     if (&view == m_textView) {
         // renderPreview() fits the preview to the view's width, which is the new one.
@@ -215,7 +215,7 @@ bool AppDelegate::fitTallerLayout(
     DocumentSession* session = mutableSelectedSession();
     if (!session || !session->source.isShownIn(view))
         return step == ReaderTextView::TallerLayout::narrowing;
-    if (const std::optional<Font> font = TallDocuments::sourceFont(text, m_shownSourceFont, width)) {
+    if (const std::optional<Font> font = TallDocuments::sourceFont(heightIn, m_shownSourceFont)) {
         // The shown text only gets smaller, so laying it out again is safe.
         m_isRestoringSource = true;
         setSourceFont(*session, *font);

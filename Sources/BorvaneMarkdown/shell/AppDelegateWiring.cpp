@@ -55,9 +55,9 @@ ReaderTextView* AppDelegate::makeReaderTextView(bool editable)
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     view->setLineWrapMode(QTextEdit::WidgetWidth);
     view->setUsesFindBar(true);
-    view->onTallerLayout = [self = QPointer<AppDelegate>(this), view](
-                               ReaderTextView::TallerLayout step, const QTextDocument& text, double width) {
-        return self && self->fitTallerLayout(*view, step, text, width);
+    view->onTallerLayout = [self = QPointer<AppDelegate>(this), view](ReaderTextView::TallerLayout step,
+                               const LayoutHeightLimit::HeightInFont& heightIn, double) {
+        return self && self->fitTallerLayout(*view, step, heightIn);
     };
     view->onNavigationKey = [self = QPointer<AppDelegate>(this)](ReaderNavigation::Key key) {
         if (!self || !self->m_vimKeysEnabled)

@@ -2,24 +2,22 @@
 
 #include "platform/LayoutHeightLimit.h"
 #include "shell/FindBar.h"
+#include "shell/InsertionHeight.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPointer>
 #include <QResizeEvent>
-#include <QTextBlock>
+#include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextDocumentFragment>
 #include <QTextFrame>
 #include <QUrl>
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 namespace BorvaneMarkdown {
 
@@ -37,18 +35,6 @@ QString charactersIgnoringModifiers(const QKeyEvent& event)
     const char32_t scalar = static_cast<char32_t>(key);
     const QString characters = QString::fromUcs4(&scalar, 1);
     return event.modifiers() & Qt::ShiftModifier ? characters : characters.toLower();
-}
-
-// The text Qt's insertion makes of `source`, in the order it reads the formats:
-// Markdown when that is the first format, HTML when the view takes rich text, else
-// the plain text.
-QTextDocumentFragment insertedFragment(const QMimeData& source, bool acceptsRichText)
-{
-    if (source.formats().constFirst() == u"text/markdown")
-        return QTextDocumentFragment::fromMarkdown(QString::fromUtf8(source.data(QStringLiteral("text/markdown"))));
-    if (acceptsRichText && source.hasHtml())
-        return QTextDocumentFragment::fromHtml(source.html());
-    return QTextDocumentFragment::fromPlainText(source.text());
 }
 
 } // namespace
@@ -146,38 +132,40 @@ void ReaderTextView::insertFromMimeData(const QMimeData* source)
 {
     // Data with formats goes to Qt, which inserts what it can read of it (also a
     // Markdown-only clipboard that canInsertFromMimeData does not claim) and nothing else.
-    if (source && !source->formats().isEmpty() && makesRoomFor(*source))
-        QTextEdit::insertFromMimeData(source);
+    if (!source || source->formats().isEmpty() || !makesRoomFor(*source))
+        return;
+    QTextEdit::insertFromMimeData(source);
+    m_checkedInsertion.reset();
 }
 
 bool ReaderTextView::makesRoomFor(const QMimeData& source)
 {
+    m_checkedInsertion.reset();
     // Qt lays the text out inside the insertion, so the height is decided before it.
     if (!onTallerLayout || isReadOnly())
         return true;
-    const QTextDocumentFragment fragment = insertedFragment(source, acceptRichText());
-    if (fragment.isEmpty())
+    // A text that grows past the view shows the scroll bar inside the insertion, which
+    // narrows the text: it is estimated at that width, for the narrowing too.
+    const bool scrollBarMayShow
+        = verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded && !verticalScrollBar()->isVisibleTo(this);
+    const double width = textWidth() - (scrollBarMayShow ? verticalScrollBar()->sizeHint().width() : 0);
+    const QTextCursor caret = textCursor();
+    const TextRange replaced{caret.selectionStart(), caret.selectionEnd() - caret.selectionStart()};
+    const InsertionHeight after(*document(), replaced, source, acceptRichText(), caret.charFormat(), width);
+    if (after.insertsNothing())
         return true;
-    const double width = textWidth();
-    QTextDocument inserted;
-    inserted.setDefaultFont(document()->defaultFont());
-    QTextCursor(&inserted).insertFragment(fragment);
-    // The text shown is laid out already, short of the limit; of the selection the
-    // insertion replaces, the blocks it spans go, less its last.
-    const QTextCursor selection = textCursor();
-    QAbstractTextDocumentLayout& layout = *document()->documentLayout();
-    const auto topOf = [&](int position) { return layout.blockBoundingRect(document()->findBlock(position)).top(); };
-    const double replaced = topOf(selection.selectionEnd()) - topOf(selection.selectionStart());
-    const double heightAfter = layout.documentSize().height() - replaced
-        + LayoutHeightLimit::estimatedHeight(inserted, width, inserted.defaultFont());
-    if (heightAfter <= LayoutHeightLimit::maximumHeight)
-        return true;
-    const std::unique_ptr<QTextDocument> edited(document()->clone());
-    QTextCursor edit(edited.get());
-    edit.setPosition(selection.selectionStart());
-    edit.setPosition(selection.selectionEnd(), QTextCursor::KeepAnchor);
-    edit.insertFragment(fragment);
-    return onTallerLayout(TallerLayout::insertion, *edited, width);
+    const QFont font = document()->defaultFont();
+    double height = after.estimatedHeight(font);
+    if (height > LayoutHeightLimit::maximumHeight) {
+        const auto heightIn = [&after](const QFont& font) { return after.estimatedHeight(font); };
+        if (!onTallerLayout(TallerLayout::insertion, heightIn, width))
+            return false;
+        // In the font the owner chose.
+        if (document()->defaultFont() != font)
+            height = after.estimatedHeight(document()->defaultFont());
+    }
+    m_checkedInsertion = CheckedInsertion{width, document()->defaultFont(), height};
+    return true;
 }
 
 double ReaderTextView::textWidth() const
@@ -276,6 +264,12 @@ void ReaderTextView::resizeEvent(QResizeEvent* event)
 void ReaderTextView::fitNarrowing(double width)
 {
     const QTextDocument& shown = *document();
+    // The insertion in progress was estimated at this width or a narrower one.
+    if (m_checkedInsertion && width >= m_checkedInsertion->width && shown.defaultFont() == m_checkedInsertion->font) {
+        m_fittingWidth = FittingWidth{
+            document(), shown.revision(), shown.defaultFont(), m_checkedInsertion->width, m_checkedInsertion->height};
+        return;
+    }
     const FittingWidth& fitted = m_fittingWidth;
     // At a k times narrower width no block takes more than k times its lines, so an
     // estimate made wider bounds this one, and a drag that narrows the window step by
@@ -286,7 +280,10 @@ void ReaderTextView::fitNarrowing(double width)
         return;
     double height = LayoutHeightLimit::estimatedHeight(shown, width, shown.defaultFont());
     if (height > LayoutHeightLimit::maximumHeight) {
-        onTallerLayout(TallerLayout::narrowing, shown, width);
+        onTallerLayout(
+            TallerLayout::narrowing,
+            [&shown, width](const QFont& font) { return LayoutHeightLimit::estimatedHeight(shown, width, font); },
+            width);
         // Refitted short of the limit; how far short is not known.
         height = LayoutHeightLimit::maximumHeight;
     }

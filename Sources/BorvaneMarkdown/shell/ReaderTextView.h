@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/LayoutHeightLimit.h"
 #include "rendering/ThemePalette.h"
 #include "shell/ReaderNavigation.h"
 
@@ -37,12 +38,14 @@ public:
     // (LayoutHeightLimit): an insertion from mime data, or a narrower text width.
     enum class TallerLayout { insertion, narrowing };
     // Asked before such a step when the text it would lay out is estimated past
-    // LayoutHeightLimit::maximumHeight, with that text (the shown document, or for an
-    // insertion a scratch copy with the insertion made) and the width it would be laid
-    // out at. The owner refits what the view shows so that it stays short of the limit
-    // and answers whether the step may go on; a refused insertion changes nothing.
-    // Unset: every step goes on.
-    std::function<bool(TallerLayout step, const QTextDocument& text, double width)> onTallerLayout;
+    // LayoutHeightLimit::maximumHeight, with that text's estimated height in any font
+    // (the shown document's, or for an insertion the document's as the insertion
+    // would make it: InsertionHeight, valid during the call) and the width it would be
+    // laid out at. The owner refits what the view shows so that it stays short of the
+    // limit and answers whether the step may go on; a refused insertion changes
+    // nothing. Unset: every step goes on.
+    std::function<bool(TallerLayout step, const LayoutHeightLimit::HeightInFont& heightIn, double width)>
+        onTallerLayout;
     // The width the view's text is laid out at.
     double textWidth() const;
 
@@ -103,7 +106,8 @@ protected:
 
 private:
     void placeFindBar();
-    // Whether inserting `source` may go on, asked of onTallerLayout when it would make the text too tall.
+    // Whether inserting `source` may go on, asked of onTallerLayout when it would make
+    // the text too tall; sets m_checkedInsertion when it may.
     bool makesRoomFor(const QMimeData& source);
     // Asks onTallerLayout before the text is laid out at a narrower `width` at which it would be too tall.
     void fitNarrowing(double width);
@@ -118,6 +122,14 @@ private:
         double height = 0;
     };
     FittingWidth m_fittingWidth;
+    // The text an insertion that Qt is making was estimated to become: narrowing to
+    // the width it was estimated at, or a wider one, is not estimated again.
+    struct CheckedInsertion {
+        double width = 0;
+        QFont font;
+        double height = 0;
+    };
+    std::optional<CheckedInsertion> m_checkedInsertion;
 
     bool m_pendingG = false;
     bool m_swappingDocument = false;

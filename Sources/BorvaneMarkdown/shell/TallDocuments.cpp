@@ -31,17 +31,23 @@ std::unique_ptr<QTextDocument> TallDocuments::previewDocument(const RenderedDocu
     return TextDocumentConverter::toTextDocument(BoundedRenderer::plainText(QString(), fontSize, palette, tooTallNotice));
 }
 
-std::optional<Font> TallDocuments::sourceFont(const QTextDocument& source, const Font& editorFont, double width)
+std::optional<Font> TallDocuments::sourceFont(const LayoutHeightLimit::HeightInFont& heightIn, const Font& editorFont)
 {
     Font font = editorFont;
     const std::optional<double> size = LayoutHeightLimit::fittingFontSize(editorFont.pointSize, [&](double points) {
         font.pointSize = points;
-        return LayoutHeightLimit::estimatedHeight(source, width, font.toQFont());
+        return heightIn(font.toQFont());
     });
     if (!size)
         return std::nullopt;
     font.pointSize = *size;
     return font;
+}
+
+std::optional<Font> TallDocuments::sourceFont(const QTextDocument& source, const Font& editorFont, double width)
+{
+    return sourceFont(
+        [&](const QFont& font) { return LayoutHeightLimit::estimatedHeight(source, width, font); }, editorFont);
 }
 
 } // namespace BorvaneMarkdown

@@ -3,6 +3,7 @@
 #include "rendering/Markdown.h"
 
 #include "platform/Font.h"
+#include "platform/LayoutHeightLimit.h"
 
 #include <memory>
 #include <optional>
@@ -26,9 +27,12 @@ extern const QString tooTallNotice;
 std::unique_ptr<QTextDocument> previewDocument(const RenderedDocument& rendered, const QString& markdown,
     double fontSize, const ThemePalette& palette, double width);
 
-// The font for the source document `source` (its text set) at a text width of
-// `width`: `editorFont`, or the same font made small enough to fit, down to
-// LayoutHeightLimit::minimumFontSize; none when even that does not fit.
+// The font for a source text whose estimated height in a font is `heightIn`:
+// `editorFont`, or the same font made small enough to fit, down to
+// LayoutHeightLimit::minimumFontSize; none when even that does not fit. Asks
+// `heightIn` a few times.
+std::optional<Font> sourceFont(const LayoutHeightLimit::HeightInFont& heightIn, const Font& editorFont);
+// The same for the source document `source` (its text set) at a text width of `width`.
 std::optional<Font> sourceFont(const QTextDocument& source, const Font& editorFont, double width);
 
 } // namespace TallDocuments
