@@ -222,54 +222,27 @@ inline bool becomeUser(uid_t user, gid_t group, gid_t secondGroup)
     return ::setgroups(2, groups) == 0 && ::setgid(group) == 0 && ::setuid(user) == 0;
 }
 
-// A tmpfs of `size` bytes mounted on `folder` while it lives. Only root can
-// mount; isMounted() tells.
-class SmallFileSystem {
+// A mount on `target` while it lives, as mount(2) makes it. Only root can mount;
+// isMounted() tells, failure() says why not.
+class ScopedMount {
 public:
-    SmallFileSystem(const QString& folder, qint64 size)
-        : m_folder(QFile::encodeName(folder))
-    {
-        QDir().mkpath(folder);
-        const QByteArray options = "size=" + QByteArray::number(size) + ",mode=0755";
-        m_mounted = ::mount("tmpfs", m_folder.constData(), "tmpfs", 0, options.constData()) == 0;
-        if (!m_mounted)
-            m_failure = reasonText(errno);
-    }
-    ~SmallFileSystem()
-    {
-        if (m_mounted)
-            ::umount2(m_folder.constData(), MNT_DETACH);
-    }
-    SmallFileSystem(const SmallFileSystem&) = delete;
-    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
-    bool isMounted() const { return m_mounted; }
-    QString failure() const { return m_failure; }
-
-private:
-    QByteArray m_folder;
-    bool m_mounted = false;
-    QString m_failure;
-};
-
-// While it lives, the file `source` is also seen at the file `target`, as a bind
-// mount puts it there. Only root can mount; isMounted() tells.
-class BindMount {
-public:
-    BindMount(const QString& source, const QString& target)
+    ScopedMount(const QByteArray& source, const QString& target, const char* type, unsigned long flags,
+        const QByteArray& options = {})
         : m_target(QFile::encodeName(target))
     {
-        m_mounted
-            = ::mount(QFile::encodeName(source).constData(), m_target.constData(), nullptr, MS_BIND, nullptr) == 0;
+        m_mounted = ::mount(source.constData(), m_target.constData(), type, flags,
+                        options.isEmpty() ? nullptr : options.constData())
+            == 0;
         if (!m_mounted)
             m_failure = reasonText(errno);
     }
-    ~BindMount()
+    ~ScopedMount()
     {
         if (m_mounted)
             ::umount2(m_target.constData(), MNT_DETACH);
     }
-    BindMount(const BindMount&) = delete;
-    BindMount& operator=(const BindMount&) = delete;
+    ScopedMount(const ScopedMount&) = delete;
+    ScopedMount& operator=(const ScopedMount&) = delete;
     bool isMounted() const { return m_mounted; }
     QString failure() const { return m_failure; }
 
@@ -277,6 +250,32 @@ private:
     QByteArray m_target;
     bool m_mounted = false;
     QString m_failure;
+};
+
+// A tmpfs of `size` bytes mounted on `folder` (made when missing) while it lives.
+class SmallFileSystem : public ScopedMount {
+public:
+    SmallFileSystem(const QString& folder, qint64 size)
+        : ScopedMount("tmpfs", made(folder), "tmpfs", 0, "size=" + QByteArray::number(size) + ",mode=0755")
+    {
+    }
+
+private:
+    static QString made(const QString& folder)
+    {
+        QDir().mkpath(folder);
+        return folder;
+    }
+};
+
+// While it lives, the file `source` is also seen at the file `target`, as a bind
+// mount puts it there.
+class BindMount : public ScopedMount {
+public:
+    BindMount(const QString& source, const QString& target)
+        : ScopedMount(QFile::encodeName(source), target, nullptr, MS_BIND)
+    {
+    }
 };
 
 // While it lives, the file or folder `path` carries the flag `flag` of chattr(1):

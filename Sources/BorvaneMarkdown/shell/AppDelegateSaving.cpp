@@ -120,7 +120,7 @@ bool AppDelegate::mayWriteOver(const QString& path, std::optional<TextFile::File
         // A file deleted meanwhile is written again: nothing of anyone's is lost. One
         // that appeared where there was none is someone's.
         const bool changed = agreed ? TextFile::changeSince(path, *agreed) == TextFile::FileChange::changed
-                                    : TextFile::currentStamp(path).has_value();
+                                    : QFileInfo(path).isFile();
         if (!changed)
             return true;
         // The answer is about the file as it stands now; a change while the question
