@@ -29,13 +29,14 @@ enum class Reading {
     unavailable, // it cannot be read, or its unreadable bytes could not be kept aside
 };
 
+// Reads settings.json into `values`, which stay empty unless it was read.
 Reading readFile(QVariantMap* values)
 {
     values->clear();
     const QString path = filePath();
-    QFile file(path);
     if (!QFileInfo::exists(path))
         return Reading::read;
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return Reading::unavailable;
     const QByteArray bytes = file.readAll();
