@@ -1,13 +1,11 @@
 // The settings file reader: any bytes are read or refused, never half read. It
-// refuses, leaving the settings empty, exactly the files that are neither blank nor
-// one JSON object; what it reads is of the kinds the store keeps, and reads back as
-// it was once written.
+// refuses exactly the files that are neither blank nor one JSON object; what it
+// reads is of the kinds the store keeps, and reads back as it was once written.
 
 #include "FuzzSupport.h"
 
 #include "platform/JsonSettingsFormat.h"
 
-#include <QBuffer>
 #include <QJsonDocument>
 #include <QJsonParseError>
 
@@ -47,25 +45,12 @@ bool isStoredElement(const QVariant& element)
     return isStoredKind(element, true);
 }
 
-std::optional<QSettings::SettingsMap> read(const QByteArray& bytes)
-{
-    QBuffer device;
-    device.setData(bytes);
-    device.open(QIODevice::ReadOnly);
-    QSettings::SettingsMap map;
-    if (!JsonSettingsFormat::read(device, map)) {
-        FUZZ_CHECK(map.isEmpty());
-        return std::nullopt;
-    }
-    return map;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    const std::optional<QSettings::SettingsMap> map = read(bytes);
+    const std::optional<QVariantMap> map = JsonSettingsFormat::valuesOf(bytes);
     const bool blank = bytes.trimmed().isEmpty();
     QJsonParseError error;
     const bool isObject = QJsonDocument::fromJson(bytes, &error).isObject() && error.error == QJsonParseError::NoError;
@@ -79,9 +64,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const QVariant& value : *map)
         FUZZ_CHECK(isStoredKind(value));
 
-    QBuffer written;
-    written.open(QIODevice::WriteOnly);
-    FUZZ_CHECK(JsonSettingsFormat::write(written, *map));
-    FUZZ_CHECK(read(written.data()) == map);
+    FUZZ_CHECK(JsonSettingsFormat::valuesOf(JsonSettingsFormat::bytesOf(*map)) == map);
     return 0;
 }

@@ -2,12 +2,10 @@
 #include "TestSupport.h"
 
 #include "platform/ApplicationIdentity.h"
-#include "platform/JsonSettingsFormat.h"
 #include "platform/SettingsStore.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -47,13 +45,11 @@ void settleScratchHome(const QDir& root)
 class FreshHomeEachTest : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override
     {
-        // Through the store's own file, so the store's cached values go too.
-        QSettings settings(SettingsStore::filePath(), JsonSettingsFormat::format());
-        settings.clear();
-        settings.sync();
         QDir root(scratchHome());
         root.removeRecursively();
         settleScratchHome(root);
+        // What the store read came from the home just removed.
+        SettingsStore::readAgain();
     }
 };
 

@@ -1,10 +1,7 @@
-#include "platform/JsonSettingsFormat.h"
 #include "platform/SettingsStore.h"
 #include "views/DirectoryPanel.h"
 
 #include "DirectoryFixtures.h"
-
-#include <QSettings>
 
 #include <gtest/gtest.h>
 
@@ -119,8 +116,8 @@ TEST_F(RecentDirectories, AOneEntryListReadsBackAsAListFromANewStore)
     const QStringList folders = makeFolders({"only"});
     DirectoryPanel::remember(QUrl::fromLocalFile(folders[0]));
 
-    QSettings fresh(SettingsStore::filePath(), JsonSettingsFormat::format());
-    const QVariant value = fresh.value(key);
+    SettingsStore::readAgain();
+    const QVariant value = SettingsStore::value(key);
     EXPECT_EQ(value.typeId(), QMetaType::QStringList);
     EXPECT_EQ(value.toStringList(), QStringList{folders[0]});
 }

@@ -1,6 +1,5 @@
 #include "platform/JsonSettingsFormat.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -79,51 +78,32 @@ QVariant fromJson(const QJsonValue& value)
     }
 }
 
-void keepCopyOfUnreadableFile(QIODevice& device)
-{
-    auto* file = qobject_cast<QFile*>(&device);
-    if (!file)
-        return;
-    const QString copy = file->fileName() + QStringLiteral(".unreadable");
-    QFile::remove(copy);
-    QFile::copy(file->fileName(), copy);
-}
-
 } // namespace
 
-bool read(QIODevice& device, QSettings::SettingsMap& map)
+QByteArray bytesOf(const QVariantMap& values)
 {
-    const QByteArray bytes = device.readAll();
+    QJsonObject object;
+    for (auto it = values.begin(); it != values.end(); ++it)
+        object.insert(it.key(), toJson(it.value()));
+    return QJsonDocument(object).toJson(QJsonDocument::Indented);
+}
+
+std::optional<QVariantMap> valuesOf(const QByteArray& bytes)
+{
     if (bytes.trimmed().isEmpty())
-        return true;
+        return QVariantMap{};
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject()) {
-        keepCopyOfUnreadableFile(device);
-        return false;
-    }
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    QVariantMap values;
     const QJsonObject object = document.object();
     for (auto it = object.begin(); it != object.end(); ++it) {
         const QVariant value = fromJson(it.value());
         if (value.isValid())
-            map.insert(it.key(), value);
+            values.insert(it.key(), value);
     }
-    return true;
-}
-
-bool write(QIODevice& device, const QSettings::SettingsMap& map)
-{
-    QJsonObject object;
-    for (auto it = map.begin(); it != map.end(); ++it)
-        object.insert(it.key(), toJson(it.value()));
-    const QByteArray bytes = QJsonDocument(object).toJson(QJsonDocument::Indented);
-    return device.write(bytes) == bytes.size();
-}
-
-QSettings::Format format()
-{
-    static const QSettings::Format registered = QSettings::registerFormat(QStringLiteral("json"), read, write);
-    return registered;
+    return values;
 }
 
 } // namespace BorvaneMarkdown::JsonSettingsFormat

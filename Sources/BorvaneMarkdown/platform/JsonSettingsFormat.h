@@ -1,16 +1,19 @@
 #pragma once
 
-#include <QSettings>
+#include <QByteArray>
+#include <QVariantMap>
+
+#include <optional>
 
 namespace BorvaneMarkdown::JsonSettingsFormat {
 
-// The QSettings format of settings.json, registered on first use.
-QSettings::Format format();
+// The text of settings.json: one JSON object keyed by the settings' names.
 
-// The two halves of the format, exposed for tests. Reading a file that is not a
-// JSON object fails (QSettings then starts empty) after keeping a copy of it beside
-// the original with the suffix ".unreadable", so no hand-edited settings are lost.
-bool read(QIODevice& device, QSettings::SettingsMap& map);
-bool write(QIODevice& device, const QSettings::SettingsMap& map);
+// The bytes of a file holding `values`.
+QByteArray bytesOf(const QVariantMap& values);
+
+// The values `bytes` hold: none for a blank file (a new one), nothing when the
+// bytes are not one JSON object.
+std::optional<QVariantMap> valuesOf(const QByteArray& bytes);
 
 } // namespace BorvaneMarkdown::JsonSettingsFormat

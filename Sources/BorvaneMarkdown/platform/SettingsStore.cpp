@@ -1,21 +1,101 @@
 #include "platform/SettingsStore.h"
 
 #include "platform/JsonSettingsFormat.h"
+#include "platform/SafeFileWriter.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QMap>
 #include <QStandardPaths>
 
-#include <memory>
+#include <optional>
 
 namespace BorvaneMarkdown::SettingsStore {
 
 namespace {
 
-QSettings& store()
+struct Store {
+    QVariantMap values; // as this process sees them
+    // This process's changes the file does not hold yet: the new value, or nothing for a removal.
+    QMap<QString, std::optional<QVariant>> unwritten;
+};
+
+// What reading the file found.
+enum class Reading {
+    read, // the values it holds (none for a missing or blank file)
+    keptAside, // it is no JSON object; a copy of its bytes lies in settings.json.unreadable
+    unavailable, // it cannot be read, or its unreadable bytes could not be kept aside
+};
+
+// Reads settings.json into `values`, which stay empty unless it was read.
+Reading readFile(QVariantMap* values)
 {
-    static const std::unique_ptr<QSettings> settings =
-        std::make_unique<QSettings>(filePath(), JsonSettingsFormat::format());
-    return *settings;
+    values->clear();
+    const QString path = filePath();
+    if (!QFileInfo::exists(path))
+        return Reading::read;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Reading::unavailable;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return Reading::unavailable;
+    if (const std::optional<QVariantMap> read = JsonSettingsFormat::valuesOf(bytes)) {
+        *values = *read;
+        return Reading::read;
+    }
+    // A hand-edited file that no longer parses is never lost: its very bytes go aside first.
+    if (SafeFileWriter::write(path + QStringLiteral(".unreadable"), bytes))
+        return Reading::unavailable;
+    return Reading::keptAside;
+}
+
+std::optional<Store>& loadedStore()
+{
+    static std::optional<Store> store;
+    return store;
+}
+
+Store& store()
+{
+    std::optional<Store>& store = loadedStore();
+    if (!store) {
+        store.emplace();
+        readFile(&store->values);
+    }
+    return *store;
+}
+
+// Puts this process's unwritten changes in the file, over what it holds now.
+void writeUnwritten(Store& store)
+{
+    const QString path = filePath();
+    if (!QDir().mkpath(QFileInfo(path).path()))
+        return;
+    // Keeps another instance's read and write from falling between ours; the name is
+    // the one QSettings locks the file with. Where no lock file can be made (a full
+    // disk, a folder this user may not add to), the write goes on without it, as
+    // QSettings' does, and fails or succeeds by itself.
+    QLockFile lock(path + QStringLiteral(".lock"));
+    lock.lock();
+    QVariantMap merged;
+    switch (readFile(&merged)) {
+    case Reading::read: break;
+    case Reading::keptAside: merged = store.values; break;
+    case Reading::unavailable: return;
+    }
+    for (auto it = store.unwritten.begin(); it != store.unwritten.end(); ++it) {
+        if (it.value())
+            merged.insert(it.key(), *it.value());
+        else
+            merged.remove(it.key());
+    }
+    if (SafeFileWriter::write(path, JsonSettingsFormat::bytesOf(merged)))
+        return;
+    store.values = merged;
+    store.unwritten.clear();
 }
 
 } // namespace
@@ -26,20 +106,26 @@ QString filePath()
     return QDir(folder).filePath(QStringLiteral("settings.json"));
 }
 
-QVariant value(const QString& key) { return store().value(key); }
+QVariant value(const QString& key) { return store().values.value(key); }
 
-bool contains(const QString& key) { return store().contains(key); }
+bool contains(const QString& key) { return store().values.contains(key); }
 
 void setValue(const QString& key, const QVariant& value)
 {
-    store().setValue(key, value);
-    store().sync();
+    Store& settings = store();
+    settings.values.insert(key, value);
+    settings.unwritten.insert(key, value);
+    writeUnwritten(settings);
 }
 
 void remove(const QString& key)
 {
-    store().remove(key);
-    store().sync();
+    Store& settings = store();
+    settings.values.remove(key);
+    settings.unwritten.insert(key, std::nullopt);
+    writeUnwritten(settings);
 }
+
+void readAgain() { loadedStore().reset(); }
 
 } // namespace BorvaneMarkdown::SettingsStore
