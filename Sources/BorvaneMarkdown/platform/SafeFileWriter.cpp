@@ -57,7 +57,8 @@ Rename& installedRename()
 int renameOver(const QByteArray& from, const QByteArray& to)
 {
     const Rename& rename = installedRename();
-    return (rename ? rename(from.constData(), to.constData()) : ::rename(from.constData(), to.constData())) == 0
+    return (rename ? rename(from.constData(), to.constData(), 0) : renameWithFlags(from.constData(), to.constData(), 0))
+            == 0
         ? 0
         : errno;
 }

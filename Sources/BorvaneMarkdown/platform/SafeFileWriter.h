@@ -53,11 +53,13 @@ std::optional<Failure> write(const QString& path, const QByteArray& bytes);
 // Empty when the user has no data folder.
 QString earlierVersionsFolder();
 
-// The call that puts a finished copy in the file's place: rename(2), answering 0,
-// or -1 with errno set. A test puts its own here to play a folder or a mount that
-// refuses. Installs `rename` for every following write() and returns the one it
-// replaces; an empty function restores rename(2). Not while another thread writes.
-using Rename = std::function<int(const char* from, const char* to)>;
+// The call that puts a finished copy in the file's place: renameat2(2) with `flags`
+// (0 over an existing file, RENAME_NOREPLACE for a new one), answering 0, or -1 with
+// errno set. A test puts its own here to play a folder or a mount that refuses, or
+// another program at work. Installs `rename` for every following write() and
+// returns the one it replaces; an empty function restores the system's call. Not
+// while another thread writes.
+using Rename = std::function<int(const char* from, const char* to, unsigned flags)>;
 Rename setRename(Rename rename);
 
 } // namespace BorvaneMarkdown::SafeFileWriter

@@ -17,6 +17,22 @@ int checked(const std::function<int()>& call);
 
 int syncFile(int descriptor);
 
+// The calls that carry a file's bytes to the disk: pwrite(2), fsync(2) and close(2),
+// answering as they do. A test puts its own here to play a disk that fails, or a
+// program that writes the file the moment it is closed. Installs `calls` for every
+// following call and returns the ones they replace; an empty function restores the
+// system's. Not while another thread writes.
+struct DiskCalls {
+    std::function<ssize_t(int descriptor, const void* bytes, size_t size, off_t offset)> pwrite;
+    std::function<int(int descriptor)> fsync;
+    std::function<int(int descriptor)> close;
+};
+DiskCalls setDiskCalls(DiskCalls calls);
+
+// renameat2(2) of `from` to `to` (both relative to the working folder), through the
+// system call where the C library has no wrapper: 0, or -1 with errno set.
+int renameWithFlags(const char* from, const char* to, unsigned flags);
+
 // Writes all of `bytes` from the start of the file, however many steps it takes.
 int writeAll(int descriptor, const QByteArray& bytes);
 
