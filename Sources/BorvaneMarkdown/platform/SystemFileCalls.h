@@ -3,6 +3,7 @@
 #include <QByteArray>
 
 #include <functional>
+#include <utility>
 
 #include <sys/types.h>
 
@@ -88,7 +89,9 @@ public:
     int descriptor() const { return m_file.get(); }
     const QByteArray& path() const { return m_path; }
     int syncAndClose();
-    void keep() { m_path.clear(); }
+    int close() { return m_file.close(); }
+    // The name it had, which from now on is no longer its to remove.
+    QByteArray keep() { return std::exchange(m_path, QByteArray()); }
     // Closes and removes the file; 0, or why it could not be removed.
     int discard();
 
