@@ -401,8 +401,9 @@ std::optional<Failure> write(const QString& path, const QByteArray& bytes, std::
     // A file its user may not write stays as it is, whatever its folder allows.
     if (::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0)
         return isReadOnly(errno) ? failure(QStringLiteral("The file is read-only (%1)."), errno) : cannotPlace(errno);
-    // A new file would be a new name for one of them only. Its earlier version goes
-    // where a folder that keeps its names (append-only) would not keep it for good.
+    // A new file would be a new name for one of them only. In an append-only folder
+    // a copy beside it could never be removed: its earlier version goes to the
+    // private folder.
     if (existing.st_nlink > 1)
         return writeInPlace(target, bytes,
             isAppendOnly(folderOf(target)) ? EarlierCopy::inPrivateFolder : EarlierCopy::besideTheFile, written);
