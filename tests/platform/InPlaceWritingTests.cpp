@@ -85,7 +85,8 @@ InPlaceFile inPlaceFile(Road road)
 QString writtenInPlace(Road road, const QString& path, const QByteArray& bytes)
 {
     int renames = 0;
-    const ReplacedRename rename(road == Road::refusedRename ? refusingRename(EBUSY, &renames) : SafeFileWriter::Rename());
+    const ReplacedRename rename(
+        road == Road::refusedRename ? refusingRename(EBUSY, &renames) : SafeFileWriter::Rename());
     return writeError(path, bytes);
 }
 
@@ -190,15 +191,14 @@ TEST(InPlaceWriting, WithoutRoomForTheCopyOfItsEarlierVersionTheFileIsUntouchedA
         QString error;
         {
             const ReplacedDiskCalls full(DiskCalls{
-                .pwrite =
-                    [&](int descriptor, const void* bytes, size_t size, off_t offset) -> ssize_t {
-                        if (QFileInfo(pathOf(descriptor)).path() == QFileInfo(copyFolder).canonicalFilePath()
-                            && !isFileAt(descriptor, file.path)) {
-                            errno = ENOSPC;
-                            return -1;
-                        }
-                        return ::pwrite(descriptor, bytes, size, offset);
-                    },
+                .pwrite = [&](int descriptor, const void* bytes, size_t size, off_t offset) -> ssize_t {
+                    if (QFileInfo(pathOf(descriptor)).path() == QFileInfo(copyFolder).canonicalFilePath()
+                        && !isFileAt(descriptor, file.path)) {
+                        errno = ENOSPC;
+                        return -1;
+                    }
+                    return ::pwrite(descriptor, bytes, size, offset);
+                },
             });
             error = writtenInPlace(road, file.path, textOf(9000, 'n'));
         }

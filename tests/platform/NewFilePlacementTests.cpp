@@ -11,8 +11,8 @@ using namespace BorvaneMarkdown::WriterFixtures;
 // name meanwhile.
 namespace {
 
-const QString appeared = QStringLiteral(
-    "Another application made a file of that name meanwhile; it was left as it is (%1).");
+const QString appeared
+    = QStringLiteral("Another application made a file of that name meanwhile; it was left as it is (%1).");
 
 TEST(NewFilePlacement, AFileMadeAtTheNameBeforeTheRenameIsLeftAsItIs)
 {
@@ -40,7 +40,14 @@ TEST(NewFilePlacement, AFileMadeAtTheNameBeforeTheRenameIsLeftAsItIs)
             }
             return SystemFileCalls::renameWithFlags(from, to, flags);
         });
-        EXPECT_EQ(writeError(path, "mine\n"), c.theirs ? appeared.arg(reasonText(EEXIST)) : QString());
+        const std::optional<SafeFileWriter::Failure> failure = SafeFileWriter::write(path, "mine\n");
+        if (c.theirs) {
+            ASSERT_TRUE(failure);
+            EXPECT_EQ(failure->description, appeared.arg(reasonText(EEXIST)));
+            EXPECT_EQ(failure->kind, SafeFileWriter::Failure::Kind::fileAppeared) << "a caller can ask about it";
+        } else {
+            EXPECT_EQ(failure, std::nullopt);
+        }
         EXPECT_EQ(renames, 1);
         EXPECT_EQ(bytesOf(path), c.theirs ? QByteArray("theirs\n") : QByteArray("mine\n"));
         EXPECT_EQ(entriesOf(folder), QStringList{QStringLiteral("copy.md")}) << "nothing is left beside it";

@@ -307,8 +307,9 @@ TEST(SavingChangedFiles, AFileMadeWhereTheDeletedDocumentWasIsAskedAboutBeforeIt
         EXPECT_EQ(alerts.texts(), QStringList{changedQuestion});
         EXPECT_EQ(fileBytes(path), c.onDisk);
         EXPECT_EQ(delegate->selectedSession()->hasUnsavedChanges, !c.saved);
-        EXPECT_EQ(QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("note.md.")),
-            QStringList()) << "nothing is left beside it";
+        const QStringList left
+            = QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("note.md."));
+        EXPECT_EQ(left, QStringList()) << "nothing is left beside it";
     }
 }
 

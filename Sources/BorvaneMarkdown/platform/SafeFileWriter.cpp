@@ -170,7 +170,8 @@ Failure noEarlierCopy(const QByteArray& folder, int error)
 {
     const QString reason = reasonFor(error);
     return Failure{
-        QStringLiteral("The file could not be written in place: no copy of its earlier version could be kept in “%1” (%2).")
+        QStringLiteral(
+            "The file could not be written in place: no copy of its earlier version could be kept in “%1” (%2).")
             .arg(QFile::decodeName(folder), reason),
         reason};
 }

@@ -34,10 +34,10 @@ struct Failure {
 //
 // A symbolic link stays; the file it leads to is written. A new file gets the mode
 // and ACL any new file of the folder gets, and is put in place only where no file
-// took its name meanwhile (the failure's kind says so). An existing file is replaced by a
-// complete, synced copy made beside it that already has the old file's owner,
-// group, mode and extended attributes (ACLs included), so access never widens,
-// then renamed over it, and the folder is synced.
+// took its name meanwhile (the failure's kind says so). An existing file is
+// replaced by a complete, synced copy made beside it that already has the old
+// file's owner, group, mode and extended attributes (ACLs included), so access
+// never widens, then renamed over it, and the folder is synced.
 //
 // Where that cannot be, the file is written in place instead: its earlier bytes
 // are copied to a synced file first and the room for the new ones reserved, and
