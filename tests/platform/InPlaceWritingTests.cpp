@@ -117,6 +117,32 @@ TEST(InPlaceWriting, TheRoomIsReservedWithoutChangingTheFile)
     }
 }
 
+TEST(InPlaceWriting, TheCopyOfTheEarlierVersionAndItsFolderAreSyncedBeforeTheFileIsTouched)
+{
+    for (const Road road : {Road::secondName, Road::refusedRename}) {
+        SCOPED_TRACE(road == Road::secondName ? "a second name" : "a refused rename");
+        const InPlaceFile file = inPlaceFile(road);
+        const QString copyFolder = road == Road::secondName ? file.folder : SafeFileWriter::earlierVersionsFolder();
+        QStringList steps;
+        const ReplacedDiskCalls calls(DiskCalls{
+            .pwrite =
+                [&](int descriptor, const void* bytes, size_t size, off_t offset) {
+                    if (isFileAt(descriptor, file.path) && !steps.contains(QStringLiteral("the file written")))
+                        steps << QStringLiteral("the file written");
+                    return ::pwrite(descriptor, bytes, size, offset);
+                },
+            .fsync =
+                [&](int descriptor) {
+                    if (pathOf(descriptor) == QFileInfo(copyFolder).canonicalFilePath())
+                        steps << QStringLiteral("the copy's folder synced");
+                    return ::fsync(descriptor);
+                },
+        });
+        EXPECT_EQ(writtenInPlace(road, file.path, "new text\n"), QString());
+        EXPECT_EQ(steps, (QStringList{QStringLiteral("the copy's folder synced"), QStringLiteral("the file written")}));
+    }
+}
+
 // The copy of the earlier version that stays, and the sentence naming it.
 QString keptIn(const QString& reason, const QString& copy)
 {
