@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/SafeFileWriter.h"
+#include "platform/SystemFileCalls.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -341,11 +342,41 @@ private:
     SafeFileWriter::Rename m_saved;
 };
 
+// While it lives, SafeFileWriter writes, syncs and closes through `calls`.
+class ReplacedDiskCalls {
+public:
+    explicit ReplacedDiskCalls(SystemFileCalls::DiskCalls calls)
+        : m_saved(SystemFileCalls::setDiskCalls(std::move(calls)))
+    {
+    }
+    ~ReplacedDiskCalls() { SystemFileCalls::setDiskCalls(std::move(m_saved)); }
+    ReplacedDiskCalls(const ReplacedDiskCalls&) = delete;
+    ReplacedDiskCalls& operator=(const ReplacedDiskCalls&) = delete;
+
+private:
+    SystemFileCalls::DiskCalls m_saved;
+};
+
+// Whether the open file `descriptor` is the file at `path`.
+inline bool isFileAt(int descriptor, const QString& path)
+{
+    struct stat open { };
+    struct stat named { };
+    return ::fstat(descriptor, &open) == 0 && ::stat(QFile::encodeName(path).constData(), &named) == 0
+        && open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
+// The path the open file `descriptor` was opened by, as the system names it.
+inline QString pathOf(int descriptor)
+{
+    return QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(descriptor));
+}
+
 // A rename that refuses with `error`, as a folder or a mount does, counting the
 // times it is asked.
 inline SafeFileWriter::Rename refusingRename(int error, int* calls)
 {
-    return [error, calls](const char*, const char*) {
+    return [error, calls](const char*, const char*, unsigned) {
         ++*calls;
         errno = error;
         return -1;

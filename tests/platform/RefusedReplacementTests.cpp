@@ -52,7 +52,7 @@ TEST_F(RefusedReplacementAsAUser, ACopyBesideTheFileThatCannotBeRemovedIsNamed)
     // As an append-only folder the system did not say it was: the rename is refused
     // and the copy made for it cannot be removed either.
     const std::optional<QString> error = writer.run([&] {
-        SafeFileWriter::setRename([&](const char*, const char*) {
+        SafeFileWriter::setRename([&](const char*, const char*, unsigned) {
             ::chmod(QFile::encodeName(folder).constData(), 0555);
             errno = EPERM;
             return -1;

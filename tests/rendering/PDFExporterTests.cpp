@@ -16,6 +16,9 @@
 
 using namespace BorvaneMarkdown;
 using BorvaneMarkdown::FileSystemFixtures::FileSizeLimit;
+using BorvaneMarkdown::FileSystemFixtures::reasonText;
+using BorvaneMarkdown::FileSystemFixtures::ReplacedDiskCalls;
+using BorvaneMarkdown::FileSystemFixtures::ReplacedRename;
 
 namespace {
 
@@ -168,7 +171,7 @@ TEST_F(PDFExportTest, ReportsAFolderThatDoesNotExistAndWritesNothing)
         QStringLiteral("Hello"), QUrl::fromLocalFile(missing + QStringLiteral("/out.pdf")));
     ASSERT_TRUE(error.has_value());
     EXPECT_EQ(error->kind, ExportError::Kind::cannotCreateFile);
-    EXPECT_EQ(error->description(), QStringLiteral("Could not write the PDF file."));
+    EXPECT_EQ(error->description(), QStringLiteral("The folder it belongs in does not exist."));
     EXPECT_FALSE(QFileInfo::exists(missing));
     EXPECT_TRUE(entries().isEmpty());
 }
@@ -183,6 +186,60 @@ TEST_F(PDFExportTest, ReportsDestinationsThatCannotBeFiles)
     EXPECT_TRUE(PDFExporter::exportDocument(
         AttributedString(), QStringLiteral("x"), QUrl(QStringLiteral("https://example.org/out.pdf"))));
     EXPECT_EQ(entries(), QStringList{QStringLiteral("taken.pdf")});
+}
+
+// The writer's own sentence says what happened, also where the PDF is in place.
+TEST_F(PDFExportTest, AFailedWriteIsShownInTheWritersOwnWords)
+{
+    const struct {
+        const char* name;
+        SafeFileWriter::Rename rename;
+        SystemFileCalls::DiskCalls calls;
+        QString description;
+        QByteArray onDisk; // the start of what the file holds afterwards
+    } cases[] = {
+        {"a file made at the name meanwhile",
+            [](const char* from, const char* to, unsigned flags) {
+                QFile file(QFile::decodeName(to));
+                if (file.open(QIODevice::WriteOnly))
+                    file.write("theirs");
+                return SystemFileCalls::renameWithFlags(from, to, flags);
+            },
+            {},
+            QStringLiteral("Another application made a file of that name meanwhile; it was left as it is (%1).")
+                .arg(reasonText(EEXIST)),
+            "theirs"},
+        {"a folder that cannot be synced", {},
+            {.fsync =
+                    [](int descriptor) {
+                        struct stat status { };
+                        if (::fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode)) {
+                            errno = EIO;
+                            return -1;
+                        }
+                        return ::fsync(descriptor);
+                    }},
+            QStringLiteral("The file was written, but the disk could not confirm it was kept (%1).")
+                .arg(reasonText(EIO)),
+            "%PDF-"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = path(QStringLiteral("new.pdf"));
+        QFile::remove(file);
+        std::optional<ExportError> error;
+        {
+            const ReplacedRename rename(c.rename);
+            const ReplacedDiskCalls calls(c.calls);
+            error = PDFExporter::exportDocument(
+                render(QStringLiteral("# Hello\n")).attributed, QStringLiteral("Hello"), QUrl::fromLocalFile(file));
+        }
+        EXPECT_EQ(error ? error->description() : QString(), c.description);
+        QFile written(file);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(written.readAll().startsWith(c.onDisk));
+        EXPECT_EQ(entries(), QStringList{QStringLiteral("new.pdf")});
+    }
 }
 
 QString longMarkdown(int paragraphs)
@@ -221,7 +278,8 @@ TEST_F(PDFExportTest, AFailedWriteIsReportedAndLeavesTheOldFile)
             ASSERT_TRUE(limit.isActive());
             error = PDFExporter::exportDocument(text, QStringLiteral("Long document"), QUrl::fromLocalFile(file));
         }
-        EXPECT_EQ(error ? error->description() : QString(), QStringLiteral("Could not write the PDF file."));
+        EXPECT_EQ(error ? error->description() : QString(),
+            QStringLiteral("The file could not be written completely (%1).").arg(reasonText(EFBIG)));
         QFile kept(file);
         ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
         EXPECT_EQ(kept.readAll(), QByteArray("old contents"));

@@ -107,7 +107,8 @@ TEST(ExportingPDF, AFailedExportShowsItsAlert)
     alerts.afterFileDialog = [folder] { QDir(folder).removeRecursively(); };
     delegate->exportPDF();
     ASSERT_EQ(alerts.texts(), QStringList{QStringLiteral("Could not export the PDF.")});
-    EXPECT_EQ(alerts.informativeTexts(), QStringList{QStringLiteral("Could not write the PDF file.")});
+    // The writer's own words: the file system's failures reach the user as they are.
+    EXPECT_EQ(alerts.informativeTexts(), QStringList{QStringLiteral("The folder it belongs in does not exist.")});
 }
 
 TEST(About, TheCreditsNameAndLinkTheSite)

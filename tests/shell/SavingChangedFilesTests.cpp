@@ -1,11 +1,16 @@
 #include "ClosingFixtures.h"
+#include "FileSystemFixtures.h"
 
 #include <QDateTime>
 
 #include <functional>
+#include <utility>
 
 using namespace BorvaneMarkdown;
 using namespace BorvaneMarkdown::ShellFixtures;
+using FileSystemFixtures::isFileAt;
+using FileSystemFixtures::ReplacedDiskCalls;
+using FileSystemFixtures::ReplacedRename;
 
 namespace {
 
@@ -212,6 +217,100 @@ TEST(SavingChangedFiles, ClosingWithSaveAndACancelledOverwriteKeepsTheTab)
     ASSERT_EQ(titles(*delegate), QStringList{QStringLiteral("note.md")});
     EXPECT_TRUE(delegate->selectedSession()->hasUnsavedChanges);
     EXPECT_EQ(fileBytes(path), QByteArray("# theirs\n"));
+}
+
+// A sync client, a formatter or another editor may write the file the moment a save
+// puts it in place: what the save remembers is what it wrote, so the next save asks.
+TEST(SavingChangedFiles, AProgramThatWritesTheFileAsSoonAsItIsSavedIsAskedAboutAtTheNextSave)
+{
+    const QByteArray theirs("# theirs, written at once\n");
+    const struct {
+        const char* name;
+        bool secondName; // written in place: the other program writes when the file is closed
+    } cases[] = {
+        {"a file replaced by a rename", false},
+        {"a file written in place", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto delegate = editedNote();
+        const QString path = notePath(*delegate);
+        const QString other = path + QStringLiteral(".other");
+        QFile::remove(other);
+        if (c.secondName)
+            ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
+        bool written = false;
+        const auto writeTheirs = [&] {
+            written = true;
+            QFile file(path);
+            if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                file.write(theirs);
+        };
+        {
+            const ReplacedRename rename([&](const char* from, const char* to, unsigned flags) {
+                const int result = SystemFileCalls::renameWithFlags(from, to, flags);
+                if (result == 0 && !written)
+                    writeTheirs();
+                return result;
+            });
+            const ReplacedDiskCalls calls(SystemFileCalls::DiskCalls{
+                .close =
+                    [&](int descriptor) {
+                        const bool theFile = c.secondName && !written && isFileAt(descriptor, path);
+                        const int result = ::close(descriptor);
+                        if (theFile)
+                            writeTheirs();
+                        return result;
+                    },
+            });
+            AlertCatcher alerts;
+            EXPECT_TRUE(delegate->save(*delegate->selectedSessionID()));
+            EXPECT_TRUE(alerts.texts().isEmpty());
+        }
+        ASSERT_TRUE(written) << "the other program wrote";
+        typeIntoSource(*delegate, QStringLiteral(" more"));
+        AlertCatcher alerts({QStringLiteral("Cancel")});
+        EXPECT_FALSE(delegate->save(*delegate->selectedSessionID()));
+        EXPECT_EQ(alerts.texts(), QStringList{changedQuestion});
+        EXPECT_EQ(fileBytes(path), theirs);
+        EXPECT_TRUE(delegate->selectedSession()->hasUnsavedChanges);
+    }
+}
+
+TEST(SavingChangedFiles, AFileMadeWhereTheDeletedDocumentWasIsAskedAboutBeforeItIsReplaced)
+{
+    const struct {
+        const char* answer;
+        QByteArray onDisk;
+        bool saved;
+    } cases[] = {
+        {"Cancel", "theirs\n", false},
+        {"Overwrite", "# note.md\nmine", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        auto delegate = editedNote();
+        const QString path = notePath(*delegate);
+        ASSERT_TRUE(QFile::remove(path));
+        bool made = false;
+        const ReplacedRename rename([&](const char* from, const char* to, unsigned flags) {
+            // Between the sync of the new file and its rename, once.
+            if (!std::exchange(made, true)) {
+                QFile file(QFile::decodeName(to));
+                if (file.open(QIODevice::WriteOnly))
+                    file.write("theirs\n");
+            }
+            return SystemFileCalls::renameWithFlags(from, to, flags);
+        });
+        AlertCatcher alerts({QString::fromLatin1(c.answer)});
+        EXPECT_EQ(delegate->save(*delegate->selectedSessionID()), c.saved);
+        EXPECT_EQ(alerts.texts(), QStringList{changedQuestion});
+        EXPECT_EQ(fileBytes(path), c.onDisk);
+        EXPECT_EQ(delegate->selectedSession()->hasUnsavedChanges, !c.saved);
+        const QStringList left
+            = QDir(QFileInfo(path).path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral("note.md."));
+        EXPECT_EQ(left, QStringList()) << "nothing is left beside it";
+    }
 }
 
 } // namespace

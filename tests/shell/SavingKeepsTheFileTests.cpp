@@ -216,7 +216,7 @@ TEST(SavingWhereTheFolderRefuses, TheAlertSaysWhatIsReadOnlyOrWhatWasLeft)
             [](const QString&) { return QStringLiteral("The file is read-only (%1).").arg(reasonText(EPERM)); }},
         {"a rename refused, and the copy made for it cannot be removed",
             [&](const QString&) {
-                SafeFileWriter::setRename([&](const char* from, const char*) {
+                SafeFileWriter::setRename([&](const char* from, const char*, unsigned) {
                     immutable.emplace(QFile::decodeName(from), FS_IMMUTABLE_FL);
                     errno = EPERM;
                     return -1;

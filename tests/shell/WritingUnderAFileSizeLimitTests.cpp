@@ -126,7 +126,7 @@ TEST(WritingUnderAFileSizeLimit, ReportsTheFailureKeepsTheFileAndLeavesNothingBe
         {"saving the document", {QStringLiteral("save"), document}, document, QStringLiteral("Could not save “big.md”"),
             reasonText(EFBIG)},
         {"exporting it over an earlier PDF", {QStringLiteral("export-pdf"), document, earlierExport}, earlierExport,
-            QStringLiteral("Could not export the PDF."), QStringLiteral("Could not write the PDF file.")},
+            QStringLiteral("Could not export the PDF."), reasonText(EFBIG)},
         {"importing a theme over an earlier import", {QStringLiteral("import-theme"), document, largeTheme},
             earlierImport, QStringLiteral("Could not import theme"), reasonText(EFBIG)},
     };

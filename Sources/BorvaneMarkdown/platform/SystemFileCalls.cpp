@@ -6,8 +6,12 @@
 #include <cerrno>
 #include <vector>
 
+#include <cstdio>
+#include <utility>
+
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace BorvaneMarkdown::SystemFileCalls {
@@ -22,16 +26,47 @@ int checked(const std::function<int()>& call)
     }
 }
 
+namespace {
+
+DiskCalls& installedDiskCalls()
+{
+    static DiskCalls calls;
+    return calls;
+}
+
+ssize_t writeAt(int descriptor, const void* bytes, size_t size, off_t offset)
+{
+    const DiskCalls& calls = installedDiskCalls();
+    return calls.pwrite ? calls.pwrite(descriptor, bytes, size, offset) : ::pwrite(descriptor, bytes, size, offset);
+}
+
+} // namespace
+
+DiskCalls setDiskCalls(DiskCalls calls)
+{
+    return std::exchange(installedDiskCalls(), std::move(calls));
+}
+
+int renameWithFlags(const char* from, const char* to, unsigned flags)
+{
+#if defined(__GLIBC__) && __GLIBC_PREREQ(2, 28)
+    return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, flags);
+#else
+    return int(::syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, flags));
+#endif
+}
+
 int syncFile(int descriptor)
 {
-    return checked([descriptor] { return ::fsync(descriptor); });
+    const DiskCalls& calls = installedDiskCalls();
+    return checked([&] { return calls.fsync ? calls.fsync(descriptor) : ::fsync(descriptor); });
 }
 
 int writeAll(int descriptor, const QByteArray& bytes)
 {
     qsizetype done = 0;
     while (done < bytes.size()) {
-        const ssize_t step = ::pwrite(descriptor, bytes.constData() + done, size_t(bytes.size() - done), off_t(done));
+        const ssize_t step = writeAt(descriptor, bytes.constData() + done, size_t(bytes.size() - done), off_t(done));
         if (step < 0 && errno == EINTR)
             continue;
         if (step <= 0)
@@ -79,7 +114,8 @@ int Descriptor::close()
 {
     if (m_descriptor < 0)
         return 0;
-    const int result = ::close(m_descriptor) == 0 ? 0 : errno;
+    const DiskCalls& calls = installedDiskCalls();
+    const int result = (calls.close ? calls.close(m_descriptor) : ::close(m_descriptor)) == 0 ? 0 : errno;
     m_descriptor = -1;
     return result;
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 
 #include <functional>
+#include <utility>
 
 #include <sys/types.h>
 
@@ -16,6 +17,22 @@ namespace BorvaneMarkdown::SystemFileCalls {
 int checked(const std::function<int()>& call);
 
 int syncFile(int descriptor);
+
+// The calls that carry a file's bytes to the disk: pwrite(2), fsync(2) and close(2),
+// answering as they do. A test puts its own here to play a disk that fails, or a
+// program that writes the file the moment it is closed. Installs `calls` for every
+// following call and returns the ones they replace; an empty function restores the
+// system's. Not while another thread writes.
+struct DiskCalls {
+    std::function<ssize_t(int descriptor, const void* bytes, size_t size, off_t offset)> pwrite;
+    std::function<int(int descriptor)> fsync;
+    std::function<int(int descriptor)> close;
+};
+DiskCalls setDiskCalls(DiskCalls calls);
+
+// renameat2(2) of `from` to `to` (both relative to the working folder), through the
+// system call where the C library has no wrapper: 0, or -1 with errno set.
+int renameWithFlags(const char* from, const char* to, unsigned flags);
 
 // Writes all of `bytes` from the start of the file, however many steps it takes.
 int writeAll(int descriptor, const QByteArray& bytes);
@@ -72,7 +89,9 @@ public:
     int descriptor() const { return m_file.get(); }
     const QByteArray& path() const { return m_path; }
     int syncAndClose();
-    void keep() { m_path.clear(); }
+    int close() { return m_file.close(); }
+    // The name it had, which from now on is no longer its to remove.
+    QByteArray keep() { return std::exchange(m_path, QByteArray()); }
     // Closes and removes the file; 0, or why it could not be removed.
     int discard();
 

@@ -99,10 +99,10 @@ std::optional<WriteError> write(const QString& path, const QString& text, LineEn
     return writeBytes(path, fileBytes(text, lineEnding, mark));
 }
 
-std::optional<WriteError> writeBytes(const QString& path, const QByteArray& bytes)
+std::optional<WriteError> writeBytes(const QString& path, const QByteArray& bytes, std::optional<FileStamp>* written)
 {
-    if (const std::optional<SafeFileWriter::Failure> failure = SafeFileWriter::write(path, bytes))
-        return WriteError{failure->description};
+    if (const std::optional<SafeFileWriter::Failure> failure = SafeFileWriter::write(path, bytes, written))
+        return WriteError{failure->description, failure->kind == SafeFileWriter::Failure::Kind::fileAppeared};
     return std::nullopt;
 }
 

@@ -36,6 +36,9 @@ std::variant<Contents, ReadError> read(const QString& path);
 // Why a file could not be written, as one sentence for the alert's informative text.
 struct WriteError {
     QString description;
+    // A new file's name was taken by another program meanwhile, and what it put
+    // there was left as it is.
+    bool fileAppeared = false;
 
     friend bool operator==(const WriteError&, const WriteError&) = default;
 };
@@ -51,8 +54,11 @@ enum class ByteOrderMark { none, utf8 };
 QByteArray fileBytes(const QString& text, LineEnding lineEnding, ByteOrderMark mark = ByteOrderMark::none);
 
 // Writes `bytes` to `path` through SafeFileWriter: the file then holds them all,
-// or it is as it was and the error says why, the system's reason in it.
-std::optional<WriteError> writeBytes(const QString& path, const QByteArray& bytes);
+// or it is as it was and the error says why, the system's reason in it. Wherever
+// the bytes are in place (an error may still tell of a file left behind),
+// `written`, when given, gets the stamp SafeFileWriter took of them.
+std::optional<WriteError> writeBytes(
+    const QString& path, const QByteArray& bytes, std::optional<FileStamp>* written = nullptr);
 
 // writeBytes() of fileBytes().
 std::optional<WriteError> write(

@@ -114,6 +114,8 @@ bool writePages(QIODevice& device, const AttributedString& text, const Color& in
 
 QString PDFExporter::ExportError::description() const
 {
+    if (!fileSystemError.isEmpty())
+        return fileSystemError;
     switch (kind) {
     case Kind::cannotCreateFile:
         return QStringLiteral("Could not write the PDF file.");
@@ -124,7 +126,7 @@ QString PDFExporter::ExportError::description() const
 std::optional<PDFExporter::ExportError> PDFExporter::exportDocument(
     const AttributedString& attributed, const QString& title, const QUrl& url)
 {
-    const ExportError failure{ExportError::Kind::cannotCreateFile};
+    const ExportError failure{ExportError::Kind::cannotCreateFile, QString()};
     const QString path = url.isLocalFile() ? url.toLocalFile() : QString();
     if (path.isEmpty())
         return failure;
@@ -135,8 +137,10 @@ std::optional<PDFExporter::ExportError> PDFExporter::exportDocument(
     // with every byte, so a failure leaves what was there before.
     QBuffer pdf;
     pdf.open(QIODevice::WriteOnly);
-    if (!writePages(pdf, titled(attributed, title, ink), ink) || SafeFileWriter::write(path, pdf.data()))
+    if (!writePages(pdf, titled(attributed, title, ink), ink))
         return failure;
+    if (const std::optional<SafeFileWriter::Failure> written = SafeFileWriter::write(path, pdf.data()))
+        return ExportError{ExportError::Kind::cannotCreateFile, written->description};
     return std::nullopt;
 }
 

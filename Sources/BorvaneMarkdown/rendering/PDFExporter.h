@@ -37,8 +37,10 @@ public:
     struct ExportError {
         enum class Kind { cannotCreateFile };
         Kind kind = Kind::cannotCreateFile;
+        // The file writer's own sentence, when it was the write that failed.
+        QString fileSystemError;
 
-        // "Could not write the PDF file."
+        // The file writer's sentence, else "Could not write the PDF file."
         QString description() const;
 
         friend bool operator==(const ExportError&, const ExportError&) = default;
@@ -50,7 +52,8 @@ public:
     // text without a colour of its own. The file is written atomically: it appears
     // whole or not at all, and a failed export leaves whatever was at `url` as it
     // was. Returns nothing on success, cannotCreateFile when the file cannot be
-    // made, a page cannot be drawn or the write fails. Main thread only (Qt's text
+    // made, a page cannot be drawn or the write fails (then with the writer's
+    // sentence, which also tells of a PDF in place with something left behind). Main thread only (Qt's text
     // layout); lays the text out once for all pages.
     static std::optional<ExportError> exportDocument(
         const AttributedString& attributed, const QString& title, const QUrl& url);

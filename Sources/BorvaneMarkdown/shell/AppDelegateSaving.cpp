@@ -84,31 +84,41 @@ bool AppDelegate::save(const QUuid& sessionID)
     // and the write: another program may have written the file while it was open.
     if (!mayReplace || !mayWriteOver(path, agreed))
         return false;
-    session = sessionWithID(sessionID);
-    if (!session)
-        return false;
-
-    const TextFile::ByteOrderMark mark = session->encoding == TextFile::Encoding::utf8WithMark
-        ? TextFile::ByteOrderMark::utf8
-        : TextFile::ByteOrderMark::none;
-    const QByteArray bytes = TextFile::fileBytes(session->markdown, session->lineEnding, mark);
-    if (const std::optional<TextFile::WriteError> error = TextFile::writeBytes(path, bytes)) {
-        // A failure may come after the bytes were in place (a copy left behind, a sync
-        // refused): what the file then holds is this program's, not another's change.
-        if (inPlace) {
-            std::optional<TextFile::FileStamp> now = TextFile::currentStamp(path);
-            if (now && now == TextFile::stampOf(path, bytes))
-                sessionWithID(sessionID)->stamp = std::move(now);
+    for (;;) {
+        session = sessionWithID(sessionID);
+        if (!session)
+            return false;
+        const TextFile::ByteOrderMark mark = session->encoding == TextFile::Encoding::utf8WithMark
+            ? TextFile::ByteOrderMark::utf8
+            : TextFile::ByteOrderMark::none;
+        const QByteArray bytes = TextFile::fileBytes(session->markdown, session->lineEnding, mark);
+        // What the writer wrote, stamped from the file it wrote: a look at the path
+        // now could take another program's write for this one.
+        std::optional<TextFile::FileStamp> written;
+        const std::optional<TextFile::WriteError> error = TextFile::writeBytes(path, bytes, &written);
+        // A file another program made at the name meanwhile, left as it is: asked
+        // about as any other change, and written over only when the user says so.
+        if (error && error->fileAppeared) {
+            if (!mayWriteOver(path, agreed))
+                return false;
+            continue;
         }
-        showSaveFailure(destination, error->description);
-        return false;
-    }
-    // A copy leaves the record's file as it was, and what is known of it.
-    if (inPlace) {
-        DocumentSession* saved = sessionWithID(sessionID);
-        saved->encoding = mark == TextFile::ByteOrderMark::utf8 ? TextFile::Encoding::utf8WithMark : TextFile::Encoding::utf8;
-        saved->hasReplacedBytes = false;
-        saved->stamp = TextFile::stampOf(path, bytes);
+        // A copy leaves the record's file as it was, and what is known of it. A
+        // failure may come after the bytes were in place (a copy left behind, a sync
+        // refused): what the file then holds is this program's, not another's change.
+        if (inPlace && written)
+            sessionWithID(sessionID)->stamp = std::move(written);
+        if (error) {
+            showSaveFailure(destination, error->description);
+            return false;
+        }
+        if (inPlace) {
+            DocumentSession* saved = sessionWithID(sessionID);
+            saved->encoding
+                = mark == TextFile::ByteOrderMark::utf8 ? TextFile::Encoding::utf8WithMark : TextFile::Encoding::utf8;
+            saved->hasReplacedBytes = false;
+        }
+        break;
     }
     clearUnsavedChanges(sessionID);
     return true;
