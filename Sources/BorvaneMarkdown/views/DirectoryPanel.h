@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+class QLabel;
 class QTreeView;
 
 namespace BorvaneMarkdown {
@@ -93,6 +94,9 @@ public:
 
     DirectoryHeaderView* header() const { return m_header; }
     QTreeView* outlineView() const { return m_outlineView; }
+    // The line below the header that says the listing was cut (DirectoryTree's
+    // bound); shown only then.
+    QLabel* cutNotice() const { return m_cutNotice; }
 
     // The recent folders, kept under "BorvaneMarkdown.recentDirectories": records
     // a folder (its path with "." and ".." resolved, links kept) as the most recent
@@ -115,8 +119,11 @@ private:
     std::optional<QUrl> fileURL(int row) const;
     // The outline's action: opens the file of the selected row, not of the clicked one.
     void itemClicked();
+    // Lists the tree and shows the cut line when it was cut.
+    void setTree(std::unique_ptr<DirectoryNode> root);
 
     DirectoryHeaderView* m_header; // children of the panel
+    QLabel* m_cutNotice;
     QTreeView* m_outlineView;
     DirectoryTreeModel* m_model;
     DirectoryCellDelegate* m_delegate;
