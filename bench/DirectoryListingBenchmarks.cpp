@@ -61,7 +61,8 @@ bool makeLinkFarm(const QString& root)
     for (int i = 0; i < count; ++i) {
         for (int j = 0; j < count; ++j) {
             if (i != j
-                && !QFile::link(QStringLiteral("../f%1").arg(j), QStringLiteral("%1/f%2/to-f%3").arg(root).arg(i).arg(j)))
+                && !QFile::link(
+                    QStringLiteral("../f%1").arg(j), QStringLiteral("%1/f%2/to-f%3").arg(root).arg(i).arg(j)))
                 return false;
         }
     }

@@ -57,7 +57,8 @@ inline bool makeLinkFarm(const QString& root, int count)
     }
     for (int i = 0; i < count; ++i) {
         for (int j = 0; j < count; ++j) {
-            if (i != j && !link(QStringLiteral("%1/f%2").arg(root).arg(i), QStringLiteral("to-f%1").arg(j),
+            if (i != j
+                && !link(QStringLiteral("%1/f%2").arg(root).arg(i), QStringLiteral("to-f%1").arg(j),
                     QStringLiteral("../f%1").arg(j)))
                 return false;
         }

@@ -167,6 +167,16 @@ private:
     std::deque<PendingFolder> m_linkedFolders;
 };
 
+// The entries of `folder` with everything below them read; `cut` tells whether
+// some entry of the folder itself was left unread.
+DirectoryNode::Children readTree(const QUrl& folder, std::size_t entryLimit, bool& cut)
+{
+    Walk walk(entryLimit, folder.toLocalFile());
+    DirectoryNode::Children nodes = walk.list(folder, 0, false, cut);
+    walk.run();
+    return nodes;
+}
+
 } // namespace
 
 const QSet<QString>& ignoredNames()
@@ -189,22 +199,17 @@ std::unique_ptr<DirectoryNode> makeTree(const QUrl& folder, std::size_t entryLim
     while (path.size() > 1 && path.endsWith(u'/'))
         path.chop(1);
     auto root = std::make_unique<DirectoryNode>(folder, QFileInfo(path).fileName(), true);
-    Walk walk(entryLimit, folder.toLocalFile());
     bool cut = false;
-    root->setChildren(walk.list(folder, 0, false, cut));
+    root->setChildren(readTree(folder, entryLimit, cut));
     if (cut)
         root->setCut();
-    walk.run();
     return root;
 }
 
 DirectoryNode::Children children(const QUrl& folder, std::size_t entryLimit)
 {
-    Walk walk(entryLimit, folder.toLocalFile());
     bool cut = false;
-    DirectoryNode::Children nodes = walk.list(folder, 0, false, cut);
-    walk.run();
-    return nodes;
+    return readTree(folder, entryLimit, cut);
 }
 
 bool isCut(const DirectoryNode* root)
