@@ -4,6 +4,7 @@
 // share of each hostile input's time grows with its size.
 
 #include "BenchmarkInputs.h"
+#include "DirectoryListingBenchmarks.h"
 #include "DocumentSessionBenchmarks.h"
 #include "HostileInputBenchmarks.h"
 #include "HostileWindowBenchmarks.h"
@@ -156,6 +157,7 @@ int main(int argc, char** argv)
     PicturesWindowBenchmarks::registerAll();
     PasteBenchmarks::registerAll();
     HostileWindowBenchmarks::registerAll();
+    DirectoryListingBenchmarks::registerAll();
 
     CollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

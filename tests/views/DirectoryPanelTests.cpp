@@ -80,6 +80,61 @@ TEST(DirectoryPanel, ShowListsFoldersFirstWithOnlyTheFirstFolderExpanded)
     EXPECT_EQ(listing.panel.header()->representedDirectory(), url(listing.root));
 }
 
+namespace {
+
+// The panel's line saying that the listing was cut; nullptr when it has none.
+QLabel* cutLine(const DirectoryPanel& panel)
+{
+    for (QLabel* label : panel.findChildren<QLabel*>()) {
+        if (label->text() == QStringLiteral("Only part of this folder is listed."))
+            return label;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST(DirectoryPanel, AListingCutByItsBoundSaysSoBelowTheHeader)
+{
+    Listing listing({"notes/two.md", "one.md"});
+    listing.panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&listing.panel));
+    const QLabel* line = cutLine(listing.panel);
+    EXPECT_FALSE(line && line->isVisible()) << "a whole listing says nothing";
+
+    // The top level's three entries and the files in "many" come to one more than
+    // the bound: one file of "many" and all of "notes" are left unread.
+    ASSERT_TRUE(DirectoryFixtures::makeFiles(listing.root + "/many", int(DirectoryTree::maximumEntries) - 2));
+    listing.panel.show(url(listing.root));
+    line = cutLine(listing.panel);
+    ASSERT_TRUE(line);
+    EXPECT_TRUE(line->isVisible());
+    const QStringList names = listing.panel.entryNames();
+    EXPECT_EQ(names.size(), qsizetype(DirectoryTree::maximumEntries));
+    EXPECT_EQ(names.first(), QStringLiteral("many"));
+    EXPECT_TRUE(names.contains(QStringLiteral("notes")) && names.contains(QStringLiteral("one.md")));
+    EXPECT_FALSE(names.contains(QStringLiteral("two.md"))); // notes was not reached
+
+    // Between the header and the rows, and drawn.
+    QApplication::processEvents();
+    EXPECT_GE(line->geometry().top(), listing.panel.header()->geometry().bottom());
+    EXPECT_GE(listing.panel.outlineView()->geometry().top(), line->geometry().bottom());
+    const QImage image = listing.panel.grab(line->geometry()).toImage();
+    const QRgb background = image.pixel(0, 0);
+    bool drawn = false;
+    for (int y = 0; y < image.height() && !drawn; ++y) {
+        for (int x = 0; x < image.width() && !drawn; ++x)
+            drawn = image.pixel(x, y) != background;
+    }
+    EXPECT_TRUE(drawn);
+
+    // Whole again after the folder is gone: the line goes too.
+    ASSERT_TRUE(QDir(listing.root + "/many").removeRecursively());
+    listing.panel.reload();
+    EXPECT_FALSE(line->isVisible());
+    EXPECT_EQ(listing.panel.entryNames(), (QStringList{"notes", "two.md", "one.md"}));
+}
+
 TEST(DirectoryPanel, ShowExpandsNothingWithoutFoldersAndListsNothingForAMissingFolder)
 {
     Listing files({"a.md", "b.md"});

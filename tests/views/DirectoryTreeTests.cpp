@@ -2,6 +2,7 @@
 #include "views/DirectoryTreeModel.h"
 
 #include "DirectoryFixtures.h"
+#include "FileSystemFixtures.h"
 
 #include <QAbstractItemModelTester>
 #include <QFileInfo>
@@ -177,11 +178,122 @@ TEST(DirectoryTree, LinkLoopsFinishAndTheLoopingLinkIsAnEmptyFolder)
     }
     EXPECT_TRUE(find(top, "top")->children()->empty());
 
-    // x/toY is entered once (y is no ancestor of it), and y's way back to x is cut.
+    // x and y are read as themselves; their links to each other are listed empty.
     const DirectoryNode* toY = find(*find(top, "x")->children(), "toY");
-    ASSERT_EQ(names(*toY->children()), QStringList{"toX"});
-    EXPECT_TRUE(find(*toY->children(), "toX")->children()->empty());
-    EXPECT_EQ(DirectoryTree::flattened(tree.get()).size(), 12u);
+    ASSERT_TRUE(toY && toY->isDirectory());
+    EXPECT_TRUE(toY->children()->empty());
+    EXPECT_TRUE(find(*find(top, "y")->children(), "toX")->children()->empty());
+    EXPECT_EQ(DirectoryTree::flattened(tree.get()).size(), 10u);
+    EXPECT_FALSE(DirectoryTree::isCut(tree.get()));
+}
+
+// Nine folders that each link to the other eight: before each real folder was read
+// once, their listing grew factorially (8.9 million nodes). In a child process, so
+// that a listing without end fails here instead of at the suite's time limit.
+TEST(DirectoryTree, ALinkFarmListsEachRealFolderOnce)
+{
+    const QString root = DirectoryFixtures::makeScratchFolder();
+    ASSERT_TRUE(DirectoryFixtures::makeLinkFarm(root, 9));
+    const std::optional<QString> summary = FileSystemFixtures::inChildProcess([&] {
+        alarm(15);
+        const std::unique_ptr<DirectoryNode> tree = DirectoryTree::makeTree(url(root));
+        QStringList lines;
+        for (const DirectoryNode* node : DirectoryTree::flattened(tree.get())) {
+            if (node->childCount() > 0)
+                lines.append(node->url().toLocalFile().mid(root.size()) + QStringLiteral(": ")
+                    + QString::number(node->childCount()));
+        }
+        lines.append(QStringLiteral("nodes: %1").arg(DirectoryTree::flattened(tree.get()).size()));
+        return lines.join(u'\n');
+    });
+    ASSERT_TRUE(summary) << "the listing did not finish within 15 seconds";
+
+    // The listed folder and each of the nine, read once; each holds its note and
+    // eight links, which are listed as empty folders.
+    QStringList expected{QStringLiteral(": 9")};
+    for (int i = 0; i < 9; ++i)
+        expected.append(QStringLiteral("/f%1: 9").arg(i));
+    expected.append(QStringLiteral("nodes: %1").arg(1 + 9 + 9 * 9));
+    EXPECT_EQ(summary->split(u'\n'), expected);
+
+    const std::unique_ptr<DirectoryNode> tree = DirectoryTree::makeTree(url(root));
+    EXPECT_FALSE(DirectoryTree::isCut(tree.get()));
+    const DirectoryNode* link = find(*find(*tree->children(), "f3")->children(), "to-f7");
+    ASSERT_TRUE(link);
+    EXPECT_TRUE(link->isDirectory());
+    EXPECT_EQ(link->url(), url(root + "/f3/to-f7"));
+    EXPECT_TRUE(link->children() && link->children()->empty());
+}
+
+TEST(DirectoryTree, AFolderReachedTwiceIsReadWhereTheListedTreeHoldsItOrAtItsFirstLink)
+{
+    const QString outside = DirectoryFixtures::makeScratchFolder();
+    ASSERT_TRUE(DirectoryFixtures::make(outside, {"shared.md"}));
+    const QString root = DirectoryFixtures::makeScratchFolder();
+    ASSERT_TRUE(DirectoryFixtures::make(root, {"z/inside.md", "m/deep/"}));
+    // Met before the real z, on a higher level too: z is still read as itself.
+    ASSERT_TRUE(DirectoryFixtures::link(root, "a-to-z", "z"));
+    // Two links to one folder outside the tree: the first in the listing's order.
+    ASSERT_TRUE(DirectoryFixtures::link(root + "/m/deep", "first", outside));
+    ASSERT_TRUE(DirectoryFixtures::link(root + "/m", "second", outside));
+
+    const std::unique_ptr<DirectoryNode> tree = DirectoryTree::makeTree(url(root));
+    const DirectoryNode::Children& top = *tree->children();
+    EXPECT_EQ(names(*find(top, "z")->children()), QStringList{"inside.md"});
+    EXPECT_TRUE(find(top, "a-to-z")->children()->empty());
+    const DirectoryNode* m = find(top, "m");
+    // Level by level: m/second (level 2) is read before m/deep/first (level 3).
+    EXPECT_EQ(names(*find(*m->children(), "second")->children()), QStringList{"shared.md"});
+    const DirectoryNode* first = find(*find(*m->children(), "deep")->children(), "first");
+    ASSERT_TRUE(first && first->isDirectory());
+    EXPECT_TRUE(first->children()->empty());
+    EXPECT_FALSE(DirectoryTree::isCut(tree.get()));
+}
+
+// The top level holds a, b, c.md and .hidden.md; a and b hold three files each: 10
+// entries read, the hidden one among them, 9 listed.
+TEST(DirectoryTree, AListingStopsAtItsBoundKeepsWhatItReadAndMarksWhereItWasCut)
+{
+    const QString root = DirectoryFixtures::makeScratchFolder();
+    ASSERT_TRUE(DirectoryFixtures::make(
+        root, {"a/a1.md", "a/a2.md", "a/a3.md", "b/b1.md", "b/b2.md", "b/b3.md", "c.md", ".hidden.md"}));
+    struct Case {
+        std::size_t limit;
+        std::size_t listed; // nodes below the listed folder
+        bool rootCut, aCut, bCut;
+        int aEntries, bEntries;
+    };
+    const Case cases[] = {
+        {1000, 9, false, false, false, 3, 3},
+        {10, 9, false, false, false, 3, 3}, // exactly enough: nothing was left unread
+        {9, 8, false, false, true, 3, 2}, // a is read before b
+        {6, 5, false, true, true, 2, 0}, // the top level first, whole
+        {4, 3, false, true, true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const std::unique_ptr<DirectoryNode> tree = DirectoryTree::makeTree(url(root), c.limit);
+        const std::string label = "limit " + std::to_string(c.limit);
+        ASSERT_TRUE(tree) << label;
+        EXPECT_EQ(DirectoryTree::flattened(tree.get()).size() - 1, c.listed) << label;
+        EXPECT_EQ(names(*tree->children()), (QStringList{"a", "b", "c.md"})) << label;
+        const DirectoryNode* a = find(*tree->children(), "a");
+        const DirectoryNode* b = find(*tree->children(), "b");
+        EXPECT_EQ(tree->isCut(), c.rootCut) << label;
+        EXPECT_EQ(a->isCut(), c.aCut) << label;
+        EXPECT_EQ(b->isCut(), c.bCut) << label;
+        EXPECT_EQ(a->childCount(), c.aEntries) << label;
+        EXPECT_EQ(b->childCount(), c.bEntries) << label;
+        EXPECT_EQ(DirectoryTree::isCut(tree.get()), c.aCut || c.bCut || c.rootCut) << label;
+    }
+
+    // Cut inside the listed folder itself: as many of its entries as the bound allows.
+    const std::unique_ptr<DirectoryNode> tree = DirectoryTree::makeTree(url(root), 2);
+    EXPECT_TRUE(tree->isCut());
+    EXPECT_LE(tree->childCount(), 2);
+    for (const DirectoryNode* node : DirectoryTree::flattened(tree.get())) {
+        if (node != tree.get() && node->isDirectory())
+            EXPECT_TRUE(node->isCut() && node->childCount() == 0) << node->name().toStdString();
+    }
 }
 
 TEST(DirectoryTree, DepthIsCapped)
@@ -202,6 +314,7 @@ TEST(DirectoryTree, DepthIsCapped)
     EXPECT_EQ(depth, DirectoryTree::maximumDepth);
     EXPECT_TRUE(node->isDirectory());
     EXPECT_TRUE(node->children() && node->children()->empty());
+    EXPECT_TRUE(node->isCut());
 }
 
 TEST(DirectoryTree, AnUnreadableFolderIsAnEmptyFolder)

@@ -4,7 +4,10 @@
 #include "views/DirectoryCellView.h"
 #include "views/DirectoryTreeModel.h"
 
+#include "platform/Font.h"
+
 #include <QDir>
+#include <QLabel>
 #include <QPalette>
 #include <QSet>
 #include <QTreeView>
@@ -35,6 +38,7 @@ protected:
 DirectoryPanel::DirectoryPanel(QWidget* parent)
     : QWidget(parent)
     , m_header(new DirectoryHeaderView(this))
+    , m_cutNotice(new QLabel(QStringLiteral("Only part of this folder is listed."), this))
     , m_outlineView(new OutlineView(this))
     , m_model(new DirectoryTreeModel(this))
     , m_delegate(new DirectoryCellDelegate(this))
@@ -51,6 +55,12 @@ DirectoryPanel::DirectoryPanel(QWidget* parent)
     m_header->onNewFolder = [this] { createFolder(); };
     m_header->onToggleExpand = [this] { toggleExpandAll(); };
     m_header->setFixedHeight(26);
+
+    m_cutNotice->setTextFormat(Qt::PlainText);
+    m_cutNotice->setFont(Font::system(11).toQFont());
+    m_cutNotice->setWordWrap(true);
+    m_cutNotice->setContentsMargins(10, 2, 6, 4); // in line with the header's title
+    m_cutNotice->hide();
 
     m_outlineView->setModel(m_model);
     m_outlineView->setItemDelegate(m_delegate);
@@ -69,6 +79,7 @@ DirectoryPanel::DirectoryPanel(QWidget* parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_header);
+    layout->addWidget(m_cutNotice);
     layout->addWidget(m_outlineView, 1);
 
     apply(m_palette);
@@ -81,7 +92,7 @@ void DirectoryPanel::show(const QUrl& directory)
     m_directory = directory;
     m_header->setDirectory(directory);
     m_header->setRepresentedDirectory(directory);
-    m_model->setRoot(DirectoryTree::makeTree(directory));
+    setTree(DirectoryTree::makeTree(directory));
     for (int row = 0; row < m_model->rowCount(); ++row) {
         const QModelIndex index = m_model->index(row, 0);
         if (m_model->node(index)->isDirectory()) {
@@ -98,11 +109,18 @@ void DirectoryPanel::reload()
         return;
     const QList<QUrl> shownExpanded = expandedDirectories();
     const QSet<QUrl> expanded(shownExpanded.begin(), shownExpanded.end());
-    m_model->setRoot(DirectoryTree::makeTree(*m_directory));
+    setTree(DirectoryTree::makeTree(*m_directory));
     for (DirectoryNode* node : flattened()) {
         if (node->isDirectory() && expanded.contains(node->url()))
             m_outlineView->expand(m_model->indexOf(node));
     }
+}
+
+void DirectoryPanel::setTree(std::unique_ptr<DirectoryNode> root)
+{
+    // setVisible(), not show(): the panel's show() lists a folder.
+    m_cutNotice->setVisible(DirectoryTree::isCut(root.get()));
+    m_model->setRoot(std::move(root));
 }
 
 void DirectoryPanel::apply(const ThemePalette& palette)
@@ -113,6 +131,9 @@ void DirectoryPanel::apply(const ThemePalette& palette)
     colours.setColor(QPalette::Window, background);
     setPalette(colours);
     m_header->apply(palette);
+    QPalette notice = m_cutNotice->palette();
+    notice.setColor(QPalette::WindowText, palette.text.withAlpha(0.6).toQColor());
+    m_cutNotice->setPalette(notice);
 
     QPalette outline = m_outlineView->palette();
     outline.setColor(QPalette::Base, background);

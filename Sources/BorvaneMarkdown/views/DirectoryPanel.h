@@ -14,6 +14,7 @@
 #include <optional>
 #include <vector>
 
+class QLabel;
 class QTreeView;
 
 namespace BorvaneMarkdown {
@@ -22,9 +23,10 @@ class DirectoryCellDelegate;
 class DirectoryTreeModel;
 
 // The folder listing beside the document: a header above an outline of one folder's
-// whole tree. A click on a file row opens it (through onOpenFile); the header makes
-// new notes and folders, expands or folds every folder, and switches to a recent
-// folder. The panel never watches the disk: changes made elsewhere show at the next
+// tree, read up to DirectoryTree's bound (a line below the header says when the
+// listing was cut there). A click on a file row opens it (through onOpenFile); the
+// header makes new notes and folders, expands or folds every folder, and switches to
+// a recent folder. The panel never watches the disk: changes made elsewhere show at the next
 // show() or reload(). Every failure is silent.
 class DirectoryPanel final : public QWidget {
     Q_OBJECT
@@ -42,9 +44,9 @@ public:
     std::function<void(const QUrl&)> onCreateNote;
 
     using QWidget::show;
-    // Lists a folder afresh: the whole tree is read now, and only the first
-    // top-level folder is expanded. A folder that cannot be read lists nothing, but
-    // the header still names it.
+    // Lists a folder afresh: the tree is read now, up to the bound, and only the
+    // first top-level folder is expanded. A folder that cannot be read lists
+    // nothing, but the header still names it.
     void show(const QUrl& directory);
     // Reads the listed folder again, keeping the shown folders that were expanded
     // expanded. Selection and scrolling are not kept. Nothing before the first show.
@@ -93,6 +95,9 @@ public:
 
     DirectoryHeaderView* header() const { return m_header; }
     QTreeView* outlineView() const { return m_outlineView; }
+    // The line below the header that says the listing was cut (DirectoryTree's
+    // bound); shown only then.
+    QLabel* cutNotice() const { return m_cutNotice; }
 
     // The recent folders, kept under "BorvaneMarkdown.recentDirectories": records
     // a folder (its path with "." and ".." resolved, links kept) as the most recent
@@ -115,8 +120,11 @@ private:
     std::optional<QUrl> fileURL(int row) const;
     // The outline's action: opens the file of the selected row, not of the clicked one.
     void itemClicked();
+    // Lists the tree and shows the cut line when it was cut.
+    void setTree(std::unique_ptr<DirectoryNode> root);
 
     DirectoryHeaderView* m_header; // children of the panel
+    QLabel* m_cutNotice;
     QTreeView* m_outlineView;
     DirectoryTreeModel* m_model;
     DirectoryCellDelegate* m_delegate;

@@ -2,10 +2,12 @@
 
 #include <QCollator>
 #include <QDir>
+#include <QDirIterator>
 #include <QFileInfo>
 #include <QLocale>
 
 #include <algorithm>
+#include <deque>
 
 namespace BorvaneMarkdown {
 
@@ -64,38 +66,114 @@ void sortEntries(DirectoryNode::Children& nodes)
     });
 }
 
-// `ancestors` holds the canonical paths of the folders from the listed one down to
-// `folder`: a folder whose real path is among them leads back up the tree, and
-// entering it would repeat the tree without end.
-DirectoryNode::Children listFolder(const QUrl& folder, QStringList& ancestors, int depth)
-{
-    DirectoryNode::Children nodes;
-    // No hidden entries; System keeps sockets and pipes, which are listed as files.
-    const QDir dir(
-        folder.toLocalFile(), QString(), QDir::Unsorted, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
-    const QFileInfoList entries = dir.entryInfoList();
-    for (const QFileInfo& entry : entries) {
-        const QString name = entry.fileName();
-        if (name.startsWith(u'.') || ignoredNames().contains(name))
-            continue;
-        // exists() and isDir() follow symbolic links: a dangling one does not exist.
-        if (!entry.exists())
-            continue;
-        const bool isFolder = entry.isDir();
-        auto node = std::make_unique<DirectoryNode>(childUrl(folder, name), name, isFolder);
-        if (isFolder) {
-            const QString real = entry.canonicalFilePath();
-            if (depth >= maximumDepth || real.isEmpty() || ancestors.contains(real)) {
-                node->setChildren({});
-            } else {
-                ancestors.append(real);
-                node->setChildren(listFolder(node->url(), ancestors, depth + 1));
-                ancestors.removeLast();
+// A folder met in the walk whose entries are still to be read.
+struct PendingFolder {
+    DirectoryNode* node;
+    int depth; // 1 for a folder directly in the listed one
+    bool throughLink; // it, or a folder above it, is a symbolic link
+};
+
+// One listing: the folders are read in the order they were met, breadth first, the
+// listed tree's own folders before any reached through a link, and each real
+// folder once, until the entries read reach the bound.
+class Walk {
+public:
+    Walk(std::size_t entryLimit, const QString& listedFolder)
+        : m_entriesLeft(entryLimit)
+    {
+        const QString real = QFileInfo(listedFolder).canonicalFilePath();
+        if (!real.isEmpty())
+            m_read.insert(real);
+    }
+
+    // The sorted entries of `folder` read within the bound; its folders wait in the
+    // queues. `cut` tells whether some entry was left unread.
+    DirectoryNode::Children list(const QUrl& folder, int depth, bool throughLink, bool& cut)
+    {
+        DirectoryNode::Children nodes;
+        QSet<const DirectoryNode*> links;
+        // Hidden entries are seen, so that they count as read; System keeps
+        // sockets and pipes, which are listed as files.
+        QDirIterator entries(
+            folder.toLocalFile(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+        while (entries.hasNext()) {
+            if (m_entriesLeft == 0) {
+                cut = true;
+                break;
+            }
+            --m_entriesLeft;
+            entries.next();
+            const QFileInfo entry = entries.fileInfo();
+            const QString name = entry.fileName();
+            if (name.startsWith(u'.') || ignoredNames().contains(name))
+                continue;
+            // exists() and isDir() follow symbolic links: a dangling one does not exist.
+            if (!entry.exists())
+                continue;
+            auto node = std::make_unique<DirectoryNode>(childUrl(folder, name), name, entry.isDir());
+            if (node->isDirectory() && entry.isSymLink())
+                links.insert(node.get());
+            nodes.push_back(std::move(node));
+        }
+        sortEntries(nodes);
+        for (const auto& node : nodes) {
+            if (!node->isDirectory())
+                continue;
+            const PendingFolder pending{node.get(), depth + 1, throughLink || links.contains(node.get())};
+            (pending.throughLink ? m_linkedFolders : m_ownFolders).push_back(pending);
+        }
+        return nodes;
+    }
+
+    // Reads every folder waiting; a linked folder's own folders wait behind the
+    // other linked ones, so the listed tree is read first.
+    void run()
+    {
+        for (auto* queue : {&m_ownFolders, &m_linkedFolders}) {
+            while (!queue->empty()) {
+                const PendingFolder pending = queue->front();
+                queue->pop_front();
+                enter(pending);
             }
         }
-        nodes.push_back(std::move(node));
     }
-    sortEntries(nodes);
+
+private:
+    void enter(const PendingFolder& pending)
+    {
+        DirectoryNode& node = *pending.node;
+        // A folder read already, through another name or as an ancestor, is listed
+        // empty: reading it again would repeat it, without end on a cycle.
+        const QString real = QFileInfo(node.url().toLocalFile()).canonicalFilePath();
+        if (real.isEmpty() || m_read.contains(real)) {
+            node.setChildren({});
+            return;
+        }
+        if (pending.depth >= maximumDepth || m_entriesLeft == 0) {
+            node.setChildren({});
+            node.setCut();
+            return;
+        }
+        m_read.insert(real);
+        bool cut = false;
+        node.setChildren(list(node.url(), pending.depth, pending.throughLink, cut));
+        if (cut)
+            node.setCut();
+    }
+
+    std::size_t m_entriesLeft;
+    QSet<QString> m_read; // the real paths of the folders read
+    std::deque<PendingFolder> m_ownFolders;
+    std::deque<PendingFolder> m_linkedFolders;
+};
+
+// The entries of `folder` with everything below them read; `cut` tells whether
+// some entry of the folder itself was left unread.
+DirectoryNode::Children readTree(const QUrl& folder, std::size_t entryLimit, bool& cut)
+{
+    Walk walk(entryLimit, folder.toLocalFile());
+    DirectoryNode::Children nodes = walk.list(folder, 0, false, cut);
+    walk.run();
     return nodes;
 }
 
@@ -112,7 +190,7 @@ const QSet<QString>& ignoredNames()
     return names;
 }
 
-std::unique_ptr<DirectoryNode> makeTree(const QUrl& folder)
+std::unique_ptr<DirectoryNode> makeTree(const QUrl& folder, std::size_t entryLimit)
 {
     QString path = folder.toLocalFile();
     if (!QFileInfo(path).isDir())
@@ -121,17 +199,33 @@ std::unique_ptr<DirectoryNode> makeTree(const QUrl& folder)
     while (path.size() > 1 && path.endsWith(u'/'))
         path.chop(1);
     auto root = std::make_unique<DirectoryNode>(folder, QFileInfo(path).fileName(), true);
-    root->setChildren(children(folder));
+    bool cut = false;
+    root->setChildren(readTree(folder, entryLimit, cut));
+    if (cut)
+        root->setCut();
     return root;
 }
 
-DirectoryNode::Children children(const QUrl& folder)
+DirectoryNode::Children children(const QUrl& folder, std::size_t entryLimit)
 {
-    const QString real = QFileInfo(folder.toLocalFile()).canonicalFilePath();
-    QStringList ancestors;
-    if (!real.isEmpty())
-        ancestors.append(real);
-    return listFolder(folder, ancestors, 1);
+    bool cut = false;
+    return readTree(folder, entryLimit, cut);
+}
+
+bool isCut(const DirectoryNode* root)
+{
+    std::vector<const DirectoryNode*> pending;
+    if (root)
+        pending.push_back(root);
+    while (!pending.empty()) {
+        const DirectoryNode* node = pending.back();
+        pending.pop_back();
+        if (node->isCut())
+            return true;
+        for (int i = 0; i < node->childCount(); ++i)
+            pending.push_back(node->child(i));
+    }
+    return false;
 }
 
 std::vector<DirectoryNode*> flattened(DirectoryNode* root)
