@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/RegularFileReader.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -23,6 +25,11 @@ std::optional<FileStamp> stampOf(const QString& path, const QByteArray& bytes);
 
 // The same for a file open as the descriptor `fd`.
 std::optional<FileStamp> stampOf(int fd, const QByteArray& bytes);
+
+// The stamp of what a read gave: the file's size and time as the read began, and
+// the hash of the bytes. A read during which the file kept changing vouches for no
+// bytes: its stamp has an empty hash, so any later change of the file counts.
+FileStamp stampOf(const RegularFileReader::Contents& read);
 
 // The stamp of what the file at `path` holds now, its bytes read afresh; nothing
 // when no regular file is there. A file that cannot be read is stamped by its size
