@@ -1,6 +1,7 @@
 #include "FileSystemFixtures.h"
 #include "TestSupport.h"
 
+#include "platform/RegularFileReader.h"
 #include "platform/TextFile.h"
 
 #include <QCryptographicHash>
@@ -251,6 +252,45 @@ TEST(TextFileTest, ReadsUnderALowAddressSpaceLimit)
     });
     ASSERT_TRUE(answer.has_value()) << "the child did not finish";
     EXPECT_EQ(*answer, QStringLiteral("# Sixteen bytes\n|unchanged|same bytes"));
+}
+
+// Another program appends to the file while it is read, once or at every read:
+// what the stamp vouches for is what was read, so the appended bytes are either in
+// the text read or counted as a change.
+TEST(TextFileTest, AnAppendWhileTheFileIsReadIsNeverTakenAsRead)
+{
+    const struct {
+        const char* name;
+        int appends;
+        QString text; // nothing: any
+        bool changedAfterwards;
+    } cases[] = {
+        {"appended once, then read again", 1, QStringLiteral("# One\nTHEIRS\n"), false},
+        {"appended at every read", 100, {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = scratchFile(QStringLiteral("growing.md"), "# One\n");
+        int appends = c.appends;
+        const RegularFileReader::AfterRead previous = RegularFileReader::setAfterRead([&](const QString& read) {
+            if (read != path || appends-- <= 0)
+                return;
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::Append));
+            file.write("THEIRS\n");
+        });
+        const auto opened = TextFile::read(path);
+        const std::optional<TextFile::FileStamp> current = TextFile::currentStamp(path);
+        RegularFileReader::setAfterRead(previous);
+        ASSERT_TRUE(std::holds_alternative<TextFile::Contents>(opened));
+        const TextFile::Contents& contents = std::get<TextFile::Contents>(opened);
+        if (!c.text.isEmpty())
+            EXPECT_EQ(contents.text, c.text);
+        const TextFile::FileChange expected = c.changedAfterwards ? TextFile::FileChange::changed : TextFile::FileChange::none;
+        EXPECT_EQ(TextFile::changeSince(path, *contents.stamp), expected) << "the stamp of the read";
+        ASSERT_TRUE(current.has_value());
+        EXPECT_EQ(TextFile::changeSince(path, *current), expected) << "the current stamp";
+    }
 }
 
 QByteArray bytesOf(const QString& path)

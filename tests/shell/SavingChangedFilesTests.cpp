@@ -1,6 +1,8 @@
 #include "ClosingFixtures.h"
 #include "FileSystemFixtures.h"
 
+#include "platform/RegularFileReader.h"
+
 #include <QDateTime>
 
 #include <functional>
@@ -193,6 +195,28 @@ TEST(SavingChangedFiles, WhatIsNoFileWhereACopyGoesIsAnsweredAtOnce)
         EXPECT_TRUE(delegate->selectedSession()->hasUnsavedChanges);
         QFile::remove(copy);
     }
+}
+
+// A program that keeps appending to the file while it is opened (a log, a sync
+// client): what it appended is not taken as read, and the next save asks first.
+TEST(SavingChangedFiles, AnAppendWhileTheDocumentIsReadIsAskedAboutAtTheNextSave)
+{
+    const QString path = writeDocument(QStringLiteral("note.md"), "# note.md\n");
+    const RegularFileReader::AfterRead previous = RegularFileReader::setAfterRead([&](const QString& read) {
+        if (read == path)
+            appendOnDisk(path, "THEIRS\n");
+    });
+    auto delegate = launched({path});
+    RegularFileReader::setAfterRead(previous);
+    settle();
+    ASSERT_NE(delegate->selectedSession(), nullptr);
+    typeIntoSource(*delegate, QStringLiteral("MINE"));
+    const QByteArray onDisk = fileBytes(path);
+    AlertCatcher alerts({QStringLiteral("Cancel")});
+    EXPECT_FALSE(delegate->save(*delegate->selectedSessionID()));
+    EXPECT_EQ(alerts.texts(), QStringList{changedQuestion});
+    EXPECT_EQ(fileBytes(path), onDisk);
+    EXPECT_TRUE(delegate->selectedSession()->hasUnsavedChanges);
 }
 
 TEST(SavingChangedFiles, AskBeforeOverwritingWhatAnotherProgramWrote)
