@@ -31,9 +31,10 @@ std::optional<FileStamp> stampOf(int fd, const QByteArray& bytes);
 // bytes: its stamp has an empty hash, so any later change of the file counts.
 FileStamp stampOf(const RegularFileReader::Contents& read);
 
-// The stamp of what the file at `path` holds now, its bytes read afresh; nothing
-// when no regular file is there. A file that cannot be read is stamped by its size
-// and time alone (an empty hash), so it counts as unchanged while those stay.
+// The stamp of what the file at `path` holds now, its bytes read afresh as
+// RegularFileReader reads them; nothing when no regular file is there. A file that
+// cannot be read is stamped by its size and time alone (an empty hash), so it counts
+// as unchanged while those stay.
 std::optional<FileStamp> currentStamp(const QString& path);
 
 enum class FileChange {
@@ -42,9 +43,10 @@ enum class FileChange {
     gone, // no regular file is there any more: nothing would be overwritten
 };
 
-// How the file at `path` stands against `stamp`. A file whose size and time match
-// is taken as it was without reading it; one whose time alone moved is read and
-// compared by hash. A file that cannot be read then counts as changed.
+// How the file at `path` stands against `stamp`, from the one descriptor it is
+// opened as. A file whose size and time match is taken as it was without reading it;
+// one whose time alone moved is read and compared by hash. A file that cannot be
+// read then, or that keeps changing while it is read, counts as changed.
 FileChange changeSince(const QString& path, const FileStamp& stamp);
 
 } // namespace BorvaneMarkdown::TextFile
