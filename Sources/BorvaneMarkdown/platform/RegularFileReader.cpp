@@ -29,7 +29,10 @@ AfterRead& installedAfterRead()
     return afterRead;
 }
 
-QString reasonText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+QString reasonText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
 
 Status statusOf(const struct stat& status)
 {
@@ -140,7 +143,10 @@ OpenFile::OpenFile(OpenFile&& other) noexcept
 {
 }
 
-int OpenFile::take() { return std::exchange(m_descriptor, -1); }
+int OpenFile::take()
+{
+    return std::exchange(m_descriptor, -1);
+}
 
 std::variant<OpenFile, Failure> open(const QString& path, qint64 limit)
 {
@@ -192,6 +198,9 @@ std::variant<Contents, Failure> read(const QString& path, qint64 limit)
     return read(std::get<OpenFile>(opened), limit);
 }
 
-AfterRead setAfterRead(AfterRead afterRead) { return std::exchange(installedAfterRead(), std::move(afterRead)); }
+AfterRead setAfterRead(AfterRead afterRead)
+{
+    return std::exchange(installedAfterRead(), std::move(afterRead));
+}
 
 } // namespace BorvaneMarkdown::RegularFileReader
