@@ -11,11 +11,15 @@
 
 #include <cerrno>
 #include <csignal>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <map>
 #include <optional>
 #include <ostream>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -403,6 +407,69 @@ inline bool fillUp(const QString& folder, const QString& name, qint64 leave)
     const bool given = full && ::ftruncate(descriptor, size - leave) == 0;
     ::close(descriptor);
     return given;
+}
+
+// While it lives, a thread that, should the FIFO `path` still be waited on after
+// `patience`, opens it for writing and closes it again: a read blocked on it then
+// ends, and the test fails where it would otherwise hang until its time limit.
+class FifoUnblocker {
+public:
+    explicit FifoUnblocker(const QString& path, std::chrono::seconds patience = std::chrono::seconds(20))
+        : m_path(QFile::encodeName(path))
+        , m_thread([this, patience] {
+            std::unique_lock lock(m_mutex);
+            if (m_ended.wait_for(lock, patience, [this] { return m_ending; }))
+                return;
+            m_fired = true;
+            // Until the reader is gone: each open lets one blocked open of it through.
+            while (!m_ending) {
+                const int descriptor = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (descriptor >= 0)
+                    ::close(descriptor);
+                m_ended.wait_for(lock, std::chrono::milliseconds(50));
+            }
+        })
+    {
+    }
+    ~FifoUnblocker()
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_ending = true;
+        }
+        m_ended.notify_all();
+        m_thread.join();
+    }
+    FifoUnblocker(const FifoUnblocker&) = delete;
+    FifoUnblocker& operator=(const FifoUnblocker&) = delete;
+    // Whether something was still waiting on the FIFO after the patience ran out.
+    bool fired()
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_fired;
+    }
+
+private:
+    QByteArray m_path;
+    std::mutex m_mutex;
+    std::condition_variable m_ended;
+    bool m_ending = false;
+    bool m_fired = false;
+    std::thread m_thread;
+};
+
+// How many bytes this process has read through read(2) and its kin so far, from
+// /proc/self/io; nothing where the system does not count them.
+inline std::optional<qint64> bytesReadSoFar()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    for (const QByteArray& line : io.readAll().split('\n')) {
+        if (line.startsWith("rchar: "))
+            return line.mid(7).toLongLong();
+    }
+    return std::nullopt;
 }
 
 } // namespace BorvaneMarkdown::FileSystemFixtures

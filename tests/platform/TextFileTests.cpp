@@ -1,5 +1,7 @@
+#include "FileSystemFixtures.h"
 #include "TestSupport.h"
 
+#include "platform/RegularFileReader.h"
 #include "platform/TextFile.h"
 
 #include <QCryptographicHash>
@@ -11,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace BorvaneMarkdown;
@@ -157,6 +160,136 @@ TEST(TextFileTest, RefusesWhatIsNoReadableFile)
         const auto read = TextFile::read(c.path);
         ASSERT_TRUE(std::holds_alternative<TextFile::ReadError>(read)) << c.name;
         EXPECT_FALSE(std::get<TextFile::ReadError>(read).description.isEmpty()) << c.name;
+    }
+}
+
+// A FIFO waits for a writer and a device may never end: neither is read, and the
+// answer comes at once, whether the check is made on opening or before a save.
+TEST(TextFileTest, WhatIsNoFileIsAnsweredAtOnceWithoutReadingIt)
+{
+    const QString folder = TestSupport::scratchHome();
+    const QString fifo = QDir(folder).filePath(QStringLiteral("waiting.md"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zeros = QDir(folder).filePath(QStringLiteral("zeros.md"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zeros));
+    const auto read = TextFile::read(scratchFile(QStringLiteral("a-file.md"), "# One\n"));
+    ASSERT_TRUE(std::holds_alternative<TextFile::Contents>(read));
+    const TextFile::FileStamp stamp = *std::get<TextFile::Contents>(read).stamp;
+
+    const struct {
+        const char* name;
+        QString path;
+        QString answer;
+    } cases[] = {
+        {"a missing file", QDir(folder).filePath(QStringLiteral("missing.md")), QStringLiteral("The file does not exist.")},
+        {"a folder", folder, QStringLiteral("It is not a regular file.")},
+        {"a FIFO", fifo, QStringLiteral("It is not a regular file.")},
+        {"a link to /dev/zero", zeros, QStringLiteral("It is not a regular file.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<qint64> readBefore = FileSystemFixtures::bytesReadSoFar();
+        bool waited = false;
+        {
+            FileSystemFixtures::FifoUnblocker unblocker(fifo);
+            const auto opened = TextFile::read(c.path);
+            ASSERT_TRUE(std::holds_alternative<TextFile::ReadError>(opened));
+            EXPECT_EQ(std::get<TextFile::ReadError>(opened).description, c.answer);
+            EXPECT_EQ(TextFile::currentStamp(c.path), std::nullopt);
+            EXPECT_EQ(TextFile::changeSince(c.path, stamp), TextFile::FileChange::gone);
+            waited = unblocker.fired();
+        }
+        EXPECT_FALSE(waited) << "waited on the FIFO";
+        if (readBefore)
+            EXPECT_LT(*FileSystemFixtures::bytesReadSoFar() - *readBefore, 1024 * 1024) << "read what is no file";
+    }
+}
+
+// Under an address-space limit (`prlimit --as`, strict overcommit) a read that
+// reserved the whole 256 MB limit up front ended the program with std::bad_alloc.
+TEST(TextFileTest, ReadsUnderALowAddressSpaceLimit)
+{
+    const QString path = scratchFile(QStringLiteral("small.md"), "# Sixteen bytes\n");
+    const auto read = TextFile::read(path);
+    ASSERT_TRUE(std::holds_alternative<TextFile::Contents>(read));
+    const TextFile::FileStamp stamp = *std::get<TextFile::Contents>(read).stamp;
+    const std::optional<QString> answer = FileSystemFixtures::inChildProcess([&] {
+        ::alarm(60); // a child that hangs ends, and reads as not finished
+        // What this process uses now, and 64 MB more: far less than the limit.
+        qint64 inUse = 0;
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (status.open(QIODevice::ReadOnly)) {
+            for (const QByteArray& line : status.readAll().split('\n')) {
+                if (line.startsWith("VmSize:"))
+                    inUse = line.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
+            }
+        }
+        if (inUse == 0)
+            return QStringLiteral("no VmSize");
+        const rlim_t limit = rlim_t(inUse + 64 * 1024 * 1024);
+        const rlimit lowered{limit, limit};
+        if (::setrlimit(RLIMIT_AS, &lowered) != 0)
+            return QStringLiteral("no limit");
+        QStringList seen;
+        try {
+            const auto opened = TextFile::read(path);
+            seen.append(std::holds_alternative<TextFile::Contents>(opened) ? std::get<TextFile::Contents>(opened).text
+                                                                            : std::get<TextFile::ReadError>(opened).description);
+            // Touched: the time moved, so the bytes are read to compare them.
+            QFile file(path);
+            if (!file.open(QIODevice::ReadWrite)
+                || !file.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime))
+                return QStringLiteral("not touched");
+            file.close();
+            seen.append(TextFile::changeSince(path, stamp) == TextFile::FileChange::none ? QStringLiteral("unchanged")
+                                                                                         : QStringLiteral("changed"));
+            const std::optional<TextFile::FileStamp> now = TextFile::currentStamp(path);
+            seen.append(now && now->hash == stamp.hash ? QStringLiteral("same bytes") : QStringLiteral("other bytes"));
+        } catch (const std::bad_alloc&) {
+            seen.append(QStringLiteral("std::bad_alloc"));
+        }
+        return seen.join(u'|');
+    });
+    ASSERT_TRUE(answer.has_value()) << "the child did not finish";
+    EXPECT_EQ(*answer, QStringLiteral("# Sixteen bytes\n|unchanged|same bytes"));
+}
+
+// Another program appends to the file while it is read, once or at every read:
+// what the stamp vouches for is what was read, so the appended bytes are either in
+// the text read or counted as a change.
+TEST(TextFileTest, AnAppendWhileTheFileIsReadIsNeverTakenAsRead)
+{
+    const struct {
+        const char* name;
+        int appends;
+        QString text; // nothing: any
+        bool changedAfterwards;
+    } cases[] = {
+        {"appended once, then read again", 1, QStringLiteral("# One\nTHEIRS\n"), false},
+        {"appended at every read", 100, {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = scratchFile(QStringLiteral("growing.md"), "# One\n");
+        int appends = c.appends;
+        const RegularFileReader::AfterRead previous = RegularFileReader::setAfterRead([&](const QString& read) {
+            if (read != path || appends-- <= 0)
+                return;
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::Append));
+            file.write("THEIRS\n");
+        });
+        const auto opened = TextFile::read(path);
+        const std::optional<TextFile::FileStamp> current = TextFile::currentStamp(path);
+        RegularFileReader::setAfterRead(previous);
+        ASSERT_TRUE(std::holds_alternative<TextFile::Contents>(opened));
+        const TextFile::Contents& contents = std::get<TextFile::Contents>(opened);
+        if (!c.text.isEmpty())
+            EXPECT_EQ(contents.text, c.text);
+        const TextFile::FileChange expected = c.changedAfterwards ? TextFile::FileChange::changed : TextFile::FileChange::none;
+        EXPECT_EQ(TextFile::changeSince(path, *contents.stamp), expected) << "the stamp of the read";
+        ASSERT_TRUE(current.has_value());
+        EXPECT_EQ(TextFile::changeSince(path, *current), expected) << "the current stamp";
     }
 }
 

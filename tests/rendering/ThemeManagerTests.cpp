@@ -2,6 +2,7 @@
 
 #include "platform/Appearance.h"
 #include "platform/NotificationCenter.h"
+#include "platform/RegularFileReader.h"
 #include "platform/SettingsStore.h"
 #include "selftest/SelfTest.h"
 
@@ -15,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
+#include <linux/fs.h>
 #include <sys/stat.h>
 
 using namespace BorvaneMarkdown;
@@ -454,6 +458,84 @@ TEST_F(ThemeManagerTest, AFullDiskRefusesTheImportAndKeepsTheEarlierCopy)
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
     EXPECT_EQ(copy.readAll(), earlier);
     EXPECT_EQ(QDir(user).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("mine.ravindel-theme")});
+}
+
+// An editor saves over the chosen file (a new file renamed into its place) right
+// after the import read it: what is announced and copied is what was parsed, not a
+// file cut in between that the catalogue would then drop.
+TEST_F(ThemeManagerTest, TheImportCopiesTheBytesItParsed)
+{
+    writeDefaults();
+    ThemeManager manager(builtIn, user);
+    const QByteArray parsed = theme(QStringLiteral("Mine"), QStringLiteral("light"), QStringLiteral("#fff"),
+                                    QStringLiteral("#000"));
+    ASSERT_TRUE(ThemeTestFiles::writeFile(incoming, QStringLiteral("mine.ravindel-theme"), parsed));
+    const QString source = QDir(incoming).filePath(QStringLiteral("mine.ravindel-theme"));
+    ASSERT_TRUE(ThemeTestFiles::writeFile(incoming, QStringLiteral("cut.ravindel-theme"), "/* Theme: Mi"));
+    const QString cut = QDir(incoming).filePath(QStringLiteral("cut.ravindel-theme"));
+    bool replaced = false;
+    const RegularFileReader::AfterRead previous = RegularFileReader::setAfterRead([&](const QString& path) {
+        if (path == source && !replaced)
+            replaced = std::rename(QFile::encodeName(cut).constData(), QFile::encodeName(source).constData()) == 0;
+    });
+    const ThemeManager::ImportResult result = manager.importTheme(QUrl::fromLocalFile(source));
+    RegularFileReader::setAfterRead(previous);
+    ASSERT_TRUE(replaced);
+
+    ASSERT_TRUE(std::holds_alternative<Theme>(result));
+    EXPECT_EQ(std::get<Theme>(result).name, QStringLiteral("Mine"));
+    QFile copy(QDir(user).filePath(QStringLiteral("mine.ravindel-theme")));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), parsed);
+    ASSERT_TRUE(manager.selectedTheme().has_value()) << "the announced theme is in the catalogue";
+    EXPECT_EQ(manager.selectedTheme()->id, QStringLiteral("mine"));
+}
+
+// The writer put the copy in place but could not remove what it made on the way:
+// the alert shows the writer's own sentence, and the catalogue holds the copy.
+TEST_F(ThemeManagerTest, ACopyInPlaceDespiteAFailureIsShownInTheCatalogue)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can make a file immutable";
+    {
+        ASSERT_TRUE(ThemeTestFiles::writeFile(incoming, QStringLiteral("probe"), "x"));
+        const FileSystemFixtures::InodeFlag probe(QDir(incoming).filePath(QStringLiteral("probe")), FS_IMMUTABLE_FL);
+        if (!probe.isSet())
+            GTEST_SKIP() << "the file system has no immutable files: " << probe.failure().toStdString();
+    }
+    writeDefaults();
+    const QByteArray earlier = theme(QStringLiteral("Mine"), QStringLiteral("light"), QStringLiteral("#fff"),
+                                     QStringLiteral("#000"));
+    ASSERT_TRUE(ThemeTestFiles::writeFile(user, QStringLiteral("mine.ravindel-theme"), earlier));
+    const QByteArray later = theme(QStringLiteral("Mine Again"), QStringLiteral("dark"), QStringLiteral("#000"),
+                                   QStringLiteral("#fff"));
+    ASSERT_TRUE(ThemeTestFiles::writeFile(incoming, QStringLiteral("mine.ravindel-theme"), later));
+    ThemeManager manager(builtIn, user);
+
+    // The rename is refused, so the file is written in place, and the copy made for
+    // the rename cannot be removed.
+    std::optional<FileSystemFixtures::InodeFlag> immutable;
+    ThemeManager::ImportResult result;
+    {
+        const FileSystemFixtures::ReplacedRename refusing([&](const char* from, const char*, unsigned) {
+            immutable.emplace(QFile::decodeName(from), FS_IMMUTABLE_FL);
+            errno = EPERM;
+            return -1;
+        });
+        result = manager.importTheme(QUrl::fromLocalFile(QDir(incoming).filePath(QStringLiteral("mine.ravindel-theme"))));
+    }
+    const QStringList left = FileSystemFixtures::entriesOf(user).filter(QStringLiteral(".mine.ravindel-theme."));
+    immutable.reset();
+    ASSERT_TRUE(std::holds_alternative<ThemeManager::ImportError>(result));
+    const ThemeManager::ImportError& error = std::get<ThemeManager::ImportError>(result);
+    EXPECT_FALSE(error.parseError.has_value());
+    ASSERT_EQ(left.size(), 1);
+    EXPECT_EQ(error.description(),
+        QStringLiteral("The file was written, but a copy made beside it could not be removed: “%1” (%2).")
+            .arg(left.front(), FileSystemFixtures::reasonText(EPERM)));
+    EXPECT_EQ(find(manager, QStringLiteral("mine")).name, QStringLiteral("Mine Again"));
+    for (const QString& name : left)
+        QFile::remove(QDir(user).filePath(name));
 }
 
 TEST(ThemeManagerShared, UsesTheApplicationResourcesAndTheUserDataFolder)

@@ -1,6 +1,8 @@
 #include "ClosingFixtures.h"
 #include "FileSystemFixtures.h"
 
+#include "platform/RegularFileReader.h"
+
 #include <QDateTime>
 
 #include <functional>
@@ -119,6 +121,106 @@ TEST(SavingChangedFiles, AChangeWhileAQuestionIsOpenIsAskedAboutBeforeWriting)
         ASSERT_NE(delegate->selectedSession(), nullptr) << "the tab stays";
         EXPECT_EQ(delegate->selectedSession()->hasUnsavedChanges, c.staysModified);
     }
+}
+
+// What is no regular file, put where the saved file goes after the document was
+// opened: a FIFO would wait for a writer that never comes, a link to /dev/zero
+// never ends. The save is refused at once, with an alert, and the tab keeps its edits.
+struct NoFileCase {
+    const char* name;
+    std::function<bool(const QString&)> put; // makes it at the path
+    bool isFifo;
+};
+
+const NoFileCase noFileCases[] = {
+    {"a FIFO", [](const QString& path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }, true},
+    {"a link to /dev/zero", [](const QString& path) { return QFile::link(QStringLiteral("/dev/zero"), path); },
+        false},
+};
+
+// At most this much is read of what is no file: nothing of /dev/zero's endless
+// zeros, whatever else the save reads meanwhile.
+constexpr qint64 littleRead = 1024 * 1024;
+
+TEST(SavingChangedFiles, WhatIsNoFileInTheDocumentsPlaceIsAnsweredAtOnce)
+{
+    for (const NoFileCase& c : noFileCases) {
+        SCOPED_TRACE(c.name);
+        auto delegate = editedNote();
+        const QString path = notePath(*delegate);
+        ASSERT_TRUE(QFile::remove(path));
+        ASSERT_TRUE(c.put(path));
+        const std::optional<qint64> readBefore = FileSystemFixtures::bytesReadSoFar();
+        bool waited = false;
+        AlertCatcher alerts;
+        {
+            FileSystemFixtures::FifoUnblocker unblocker(path);
+            EXPECT_FALSE(delegate->save(*delegate->selectedSessionID()));
+            waited = unblocker.fired();
+        }
+        EXPECT_FALSE(waited) << "the save waited on the FIFO";
+        if (readBefore)
+            EXPECT_LT(*FileSystemFixtures::bytesReadSoFar() - *readBefore, littleRead);
+        EXPECT_EQ(alerts.texts(), QStringList{QStringLiteral("Could not save “note.md”")});
+        EXPECT_EQ(alerts.informativeTexts(), QStringList{QStringLiteral("It is not a regular file.")});
+        ASSERT_NE(delegate->selectedSession(), nullptr);
+        EXPECT_TRUE(delegate->selectedSession()->hasUnsavedChanges);
+        EXPECT_EQ(delegate->selectedSession()->markdown, QStringLiteral("# note.md\nmine"));
+        ASSERT_TRUE(QFile::remove(path)); // the next case writes a file there
+    }
+}
+
+TEST(SavingChangedFiles, WhatIsNoFileWhereACopyGoesIsAnsweredAtOnce)
+{
+    for (const NoFileCase& c : noFileCases) {
+        SCOPED_TRACE(c.name);
+        auto delegate = launched();
+        settle();
+        ASSERT_EQ(selectedTitle(*delegate), QStringLiteral("README.md"));
+        typeIntoSource(*delegate, QStringLiteral("\nmy note"));
+        const QString copy = QDir(TestSupport::scratchHome()).filePath(QStringLiteral("copy.md"));
+        QFile::remove(copy);
+        ASSERT_TRUE(c.put(copy));
+        const std::optional<qint64> readBefore = FileSystemFixtures::bytesReadSoFar();
+        bool waited = false;
+        AlertCatcher alerts;
+        alerts.answerFileDialogs({copy});
+        {
+            FileSystemFixtures::FifoUnblocker unblocker(copy);
+            EXPECT_FALSE(delegate->save(*delegate->selectedSessionID()));
+            waited = unblocker.fired();
+        }
+        EXPECT_FALSE(waited) << "the save waited on the FIFO";
+        if (readBefore)
+            EXPECT_LT(*FileSystemFixtures::bytesReadSoFar() - *readBefore, littleRead);
+        EXPECT_EQ(alerts.fileDialogCaptions(), QStringList{QStringLiteral("Save a Copy")});
+        EXPECT_EQ(alerts.texts().value(alerts.texts().size() - 1), QStringLiteral("Could not save “copy.md”"));
+        EXPECT_EQ(alerts.informativeTexts().value(alerts.texts().size() - 1), QStringLiteral("It is not a regular file."));
+        EXPECT_TRUE(delegate->selectedSession()->hasUnsavedChanges);
+        QFile::remove(copy);
+    }
+}
+
+// A program that keeps appending to the file while it is opened (a log, a sync
+// client): what it appended is not taken as read, and the next save asks first.
+TEST(SavingChangedFiles, AnAppendWhileTheDocumentIsReadIsAskedAboutAtTheNextSave)
+{
+    const QString path = writeDocument(QStringLiteral("note.md"), "# note.md\n");
+    const RegularFileReader::AfterRead previous = RegularFileReader::setAfterRead([&](const QString& read) {
+        if (read == path)
+            appendOnDisk(path, "THEIRS\n");
+    });
+    auto delegate = launched({path});
+    RegularFileReader::setAfterRead(previous);
+    settle();
+    ASSERT_NE(delegate->selectedSession(), nullptr);
+    typeIntoSource(*delegate, QStringLiteral("MINE"));
+    const QByteArray onDisk = fileBytes(path);
+    AlertCatcher alerts({QStringLiteral("Cancel")});
+    EXPECT_FALSE(delegate->save(*delegate->selectedSessionID()));
+    EXPECT_EQ(alerts.texts(), QStringList{changedQuestion});
+    EXPECT_EQ(fileBytes(path), onDisk);
+    EXPECT_TRUE(delegate->selectedSession()->hasUnsavedChanges);
 }
 
 TEST(SavingChangedFiles, AskBeforeOverwritingWhatAnotherProgramWrote)

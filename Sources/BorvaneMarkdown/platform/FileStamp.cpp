@@ -43,37 +43,47 @@ std::optional<FileStamp> stampOf(int fd, const QByteArray& bytes)
     return stampFrom(status, bytes);
 }
 
+FileStamp stampOf(const RegularFileReader::Contents& read)
+{
+    return FileStamp{read.status.modifiedNanoseconds, read.status.size,
+        read.steady ? QCryptographicHash::hash(read.bytes, QCryptographicHash::Sha256) : QByteArray()};
+}
+
 std::optional<FileStamp> currentStamp(const QString& path)
 {
-    QFile file(path);
-    if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray bytes = file.read(maximumSize + 1);
-        if (file.error() == QFileDevice::NoError)
-            return stampOf(file.handle(), bytes);
-    }
-    std::optional<FileStamp> stamp = stampOf(path, QByteArray());
-    if (stamp)
-        stamp->hash.clear();
-    return stamp;
+    const std::variant<RegularFileReader::Contents, RegularFileReader::Failure> read
+        = RegularFileReader::read(path, maximumSize);
+    if (const auto* contents = std::get_if<RegularFileReader::Contents>(&read))
+        return stampOf(*contents);
+    const std::optional<RegularFileReader::Status>& status = std::get<RegularFileReader::Failure>(read).status;
+    if (!status)
+        return std::nullopt;
+    return FileStamp{status->modifiedNanoseconds, status->size, QByteArray()};
 }
 
 FileChange changeSince(const QString& path, const FileStamp& stamp)
 {
-    struct stat status { };
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode))
-        return FileChange::gone;
-    if (static_cast<qint64>(status.st_size) != stamp.size)
+    using RegularFileReader::Failure;
+    const std::variant<RegularFileReader::OpenFile, Failure> opened = RegularFileReader::open(path, maximumSize);
+    if (const Failure* failure = std::get_if<Failure>(&opened)) {
+        // A regular file that cannot be read is judged by its size and time alone.
+        if (!failure->status)
+            return failure->kind == Failure::Kind::unreadable ? FileChange::changed : FileChange::gone;
+        return failure->status->size == stamp.size && failure->status->modifiedNanoseconds == stamp.modifiedNanoseconds
+            ? FileChange::none
+            : FileChange::changed;
+    }
+    const RegularFileReader::OpenFile& file = std::get<RegularFileReader::OpenFile>(opened);
+    if (file.status().size != stamp.size)
         return FileChange::changed;
-    if (modifiedNanoseconds(status) == stamp.modifiedNanoseconds)
+    if (file.status().modifiedNanoseconds == stamp.modifiedNanoseconds)
         return FileChange::none;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const std::variant<RegularFileReader::Contents, Failure> read = RegularFileReader::read(file, maximumSize);
+    const auto* contents = std::get_if<RegularFileReader::Contents>(&read);
+    if (!contents || !contents->steady)
         return FileChange::changed;
-    const QByteArray bytes = file.read(maximumSize + 1);
-    if (file.error() != QFileDevice::NoError)
-        return FileChange::changed;
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256) == stamp.hash ? FileChange::none
-                                                                                     : FileChange::changed;
+    return QCryptographicHash::hash(contents->bytes, QCryptographicHash::Sha256) == stamp.hash ? FileChange::none
+                                                                                              : FileChange::changed;
 }
 
 } // namespace BorvaneMarkdown::TextFile

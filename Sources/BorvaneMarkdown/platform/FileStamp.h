@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/RegularFileReader.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -24,9 +26,15 @@ std::optional<FileStamp> stampOf(const QString& path, const QByteArray& bytes);
 // The same for a file open as the descriptor `fd`.
 std::optional<FileStamp> stampOf(int fd, const QByteArray& bytes);
 
-// The stamp of what the file at `path` holds now, its bytes read afresh; nothing
-// when no regular file is there. A file that cannot be read is stamped by its size
-// and time alone (an empty hash), so it counts as unchanged while those stay.
+// The stamp of what a read gave: the file's size and time as the read began, and
+// the hash of the bytes. A read during which the file kept changing vouches for no
+// bytes: its stamp has an empty hash, so any later change of the file counts.
+FileStamp stampOf(const RegularFileReader::Contents& read);
+
+// The stamp of what the file at `path` holds now, its bytes read afresh as
+// RegularFileReader reads them; nothing when no regular file is there. A file that
+// cannot be read is stamped by its size and time alone (an empty hash), so it counts
+// as unchanged while those stay.
 std::optional<FileStamp> currentStamp(const QString& path);
 
 enum class FileChange {
@@ -35,9 +43,10 @@ enum class FileChange {
     gone, // no regular file is there any more: nothing would be overwritten
 };
 
-// How the file at `path` stands against `stamp`. A file whose size and time match
-// is taken as it was without reading it; one whose time alone moved is read and
-// compared by hash. A file that cannot be read then counts as changed.
+// How the file at `path` stands against `stamp`, from the one descriptor it is
+// opened as. A file whose size and time match is taken as it was without reading it;
+// one whose time alone moved is read and compared by hash. A file that cannot be
+// read then, or that keeps changing while it is read, counts as changed.
 FileChange changeSince(const QString& path, const FileStamp& stamp);
 
 } // namespace BorvaneMarkdown::TextFile

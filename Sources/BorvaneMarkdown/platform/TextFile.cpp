@@ -2,8 +2,6 @@
 
 #include "platform/SafeFileWriter.h"
 
-#include <QFile>
-#include <QFileInfo>
 
 namespace BorvaneMarkdown::TextFile {
 
@@ -41,33 +39,40 @@ Contents normalisedLineEndings(const QString& text)
     return contents;
 }
 
+namespace {
+
+ReadError readError(const RegularFileReader::Failure& failure)
+{
+    switch (failure.kind) {
+    case RegularFileReader::Failure::Kind::missing:
+        return ReadError{QStringLiteral("The file does not exist.")};
+    case RegularFileReader::Failure::Kind::notRegular:
+        return ReadError{QStringLiteral("It is not a regular file.")};
+    case RegularFileReader::Failure::Kind::tooLarge:
+        return ReadError{QStringLiteral("The file is too large to open (more than 256 MB).")};
+    case RegularFileReader::Failure::Kind::unreadable:
+        break;
+    }
+    return ReadError{failure.reason};
+}
+
+} // namespace
+
 std::variant<Contents, ReadError> read(const QString& path)
 {
-    const QFileInfo info(path);
-    if (!info.exists())
-        return ReadError{QStringLiteral("The file does not exist.")};
-    if (!info.isFile())
-        return ReadError{QStringLiteral("It is not a regular file.")};
-    if (info.size() > maximumSize)
-        return ReadError{QStringLiteral("The file is too large to open (more than 256 MB).")};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return ReadError{file.errorString()};
-    // Read one byte past the limit, in case the file grew since it was measured.
-    const QByteArray bytes = file.read(maximumSize + 1);
-    if (file.error() != QFileDevice::NoError)
-        return ReadError{file.errorString()};
-    if (bytes.size() > maximumSize)
-        return ReadError{QStringLiteral("The file is too large to open (more than 256 MB).")};
-    std::variant<Decoded, ReadError> decoded = decode(bytes);
+    const std::variant<RegularFileReader::Contents, RegularFileReader::Failure> read
+        = RegularFileReader::read(path, maximumSize);
+    if (const auto* failure = std::get_if<RegularFileReader::Failure>(&read))
+        return readError(*failure);
+    const RegularFileReader::Contents& file = std::get<RegularFileReader::Contents>(read);
+    std::variant<Decoded, ReadError> decoded = decode(file.bytes);
     if (const ReadError* error = std::get_if<ReadError>(&decoded))
         return *error;
     const auto& [text, encoding, hasReplacedBytes] = std::get<Decoded>(decoded);
     Contents contents = normalisedLineEndings(text);
     contents.encoding = encoding;
     contents.hasReplacedBytes = hasReplacedBytes;
-    // Of the open file: the bytes read are the ones it held then.
-    contents.stamp = stampOf(file.handle(), bytes);
+    contents.stamp = stampOf(file);
     return contents;
 }
 

@@ -27,10 +27,11 @@ struct Contents {
 // Files larger than this are not read: a document that size could not be shown.
 inline constexpr qint64 maximumSize = 256LL * 1024 * 1024;
 
-// Reads a whole text file, decoded by decode() and stamped. Only regular files (or
-// links to them) are read, so a FIFO or a device never blocks the caller. A missing
-// or unreadable file, another kind of file, a file over maximumSize and bytes that
-// decode() refuses give an error.
+// Reads a whole text file through RegularFileReader, decoded by decode() and
+// stamped with what was read (stampOf()). Only regular files (or links to them) are
+// read, so a FIFO or a device never blocks the caller. A missing or unreadable file,
+// another kind of file, a file over maximumSize and bytes that decode() refuses
+// give an error.
 std::variant<Contents, ReadError> read(const QString& path);
 
 // Why a file could not be written, as one sentence for the alert's informative text.

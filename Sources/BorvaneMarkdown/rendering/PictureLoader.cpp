@@ -3,11 +3,14 @@
 #include "rendering/ScaledImageAttachment.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 
 #include <algorithm>
 #include <cmath>
+
+#include <unistd.h>
 
 namespace BorvaneMarkdown {
 
@@ -57,21 +60,30 @@ PictureLoader::PictureLoader(PictureTiming timing)
 
 std::shared_ptr<const TextAttachment> PictureLoader::attachment(const QString& path)
 {
-    // Only regular files: a FIFO or a device would block or never end.
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() > maximumPictureFileSize)
+    // Only regular files, opened without waiting: a FIFO or a device would block or
+    // never end. What is decoded is the file that was judged.
+    std::variant<RegularFileReader::OpenFile, RegularFileReader::Failure> opened
+        = RegularFileReader::open(path, maximumPictureFileSize);
+    if (!std::holds_alternative<RegularFileReader::OpenFile>(opened))
         return nullptr;
-    const QString key = info.canonicalFilePath();
+    const QString key = QFileInfo(path).canonicalFilePath();
     if (const auto known = m_byPath.constFind(key); known != m_byPath.cend())
         return *known;
-    std::shared_ptr<const TextAttachment> loaded = load(key);
+    std::shared_ptr<const TextAttachment> loaded = load(key, std::move(std::get<RegularFileReader::OpenFile>(opened)));
     m_byPath.insert(key, loaded);
     return loaded;
 }
 
-std::shared_ptr<const TextAttachment> PictureLoader::load(const QString& path)
+std::shared_ptr<const TextAttachment> PictureLoader::load(const QString& path, RegularFileReader::OpenFile file)
 {
-    QImageReader reader(path);
+    // Named, so that the reader takes the name's suffix as the format's hint.
+    QFile device(path);
+    const int descriptor = file.take();
+    if (!device.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        return nullptr;
+    }
+    QImageReader reader(&device);
     reader.setAutoTransform(true);
     const QSize stored = reader.size();
     if (stored.isValid() && !stored.isEmpty()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/AttributedString.h"
+#include "platform/RegularFileReader.h"
 #include "rendering/PictureTiming.h"
 
 #include <QHash>
@@ -36,7 +37,8 @@ public:
     qint64 decodedBytes() const { return m_decodedBytes; }
 
 private:
-    std::shared_ptr<const TextAttachment> load(const QString& path);
+    // Decodes the open `file`, whose name `path` gives the format's hint.
+    std::shared_ptr<const TextAttachment> load(const QString& path, RegularFileReader::OpenFile file);
 
     PictureTiming m_timing;
     QHash<QString, std::shared_ptr<const TextAttachment>> m_byPath;

@@ -3,13 +3,14 @@
 #include "platform/Appearance.h"
 #include "platform/ApplicationFolder.h"
 #include "platform/NotificationCenter.h"
+#include "platform/RegularFileReader.h"
 #include "platform/SafeFileWriter.h"
 #include "platform/SettingsKeys.h"
 #include "platform/SettingsStore.h"
+#include "platform/TextFile.h"
 
 #include <QCollator>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QStringDecoder>
@@ -50,28 +51,15 @@ bool hasThemeExtension(const QString& fileName)
     return dot >= 0 && QStringView(fileName).mid(dot + 1) == themeExtension;
 }
 
-// The bytes of a regular file. A FIFO or device in a themes folder would block the
-// read forever, so only regular files (or links to them) are opened.
-std::optional<QByteArray> readRegularFile(const QString& path, QString* error = nullptr)
+// The bytes of a theme file: only a regular file (or a link to one) is read, so a
+// FIFO or a device in a themes folder never blocks. No larger than a document.
+std::optional<QByteArray> themeFileBytes(const QString& path)
 {
-    if (!QFileInfo(path).isFile()) {
-        if (error)
-            *error = QStringLiteral("%1 is not a regular file.").arg(QDir::toNativeSeparators(path));
-        return std::nullopt;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = file.errorString();
-        return std::nullopt;
-    }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        if (error)
-            *error = file.errorString();
-        return std::nullopt;
-    }
-    return bytes;
+    std::variant<RegularFileReader::Contents, RegularFileReader::Failure> read
+        = RegularFileReader::read(path, TextFile::maximumSize);
+    if (auto* contents = std::get_if<RegularFileReader::Contents>(&read))
+        return std::move(contents->bytes);
+    return std::nullopt;
 }
 
 std::optional<QString> decodeUtf8(const QByteArray& bytes)
@@ -81,6 +69,18 @@ std::optional<QString> decodeUtf8(const QByteArray& bytes)
     if (decoder.hasError())
         return std::nullopt;
     return text;
+}
+
+// The bytes read from `fileURL` as UTF-8, parsed with the id and the file as source URL.
+std::optional<Theme> parsedTheme(const QByteArray& bytes, const QUrl& fileURL, const QString& id)
+{
+    const std::optional<QString> text = decodeUtf8(bytes);
+    if (!text)
+        return std::nullopt;
+    ThemeParser::ParseResult parsed = ThemeParser::parse(*text, id, fileURL);
+    if (Theme* theme = std::get_if<Theme>(&parsed))
+        return std::move(*theme);
+    return std::nullopt;
 }
 
 // The theme files of a folder in file-name order, so that themes whose names
@@ -125,16 +125,8 @@ QString ThemeManager::userThemesDirectory()
 
 std::optional<Theme> ThemeManager::loadTheme(const QUrl& fileURL, const QString& id)
 {
-    const std::optional<QByteArray> bytes = readRegularFile(fileURL.toLocalFile());
-    if (!bytes)
-        return std::nullopt;
-    const std::optional<QString> text = decodeUtf8(*bytes);
-    if (!text)
-        return std::nullopt;
-    ThemeParser::ParseResult parsed = ThemeParser::parse(*text, id, fileURL);
-    if (Theme* theme = std::get_if<Theme>(&parsed))
-        return std::move(*theme);
-    return std::nullopt;
+    const std::optional<QByteArray> bytes = themeFileBytes(fileURL.toLocalFile());
+    return bytes ? parsedTheme(*bytes, fileURL, id) : std::nullopt;
 }
 
 void ThemeManager::reload()
@@ -195,19 +187,21 @@ ThemeManager::ImportResult ThemeManager::importTheme(const QUrl& fileURL)
 {
     const QString source = fileURL.toLocalFile();
     const QString id = nameWithoutExtension(QFileInfo(source).fileName());
-    const std::optional<Theme> theme = loadTheme(fileURL, id);
+    // Read once: the bytes parsed are the bytes copied, whatever the file becomes.
+    const std::optional<QByteArray> bytes = themeFileBytes(source);
+    const std::optional<Theme> theme = bytes ? parsedTheme(*bytes, fileURL, id) : std::nullopt;
     if (!theme)
         return ImportError{ThemeParser::ParseError::unreadable(QStringLiteral("not a valid Ravindel theme file")), {}};
 
     QDir().mkpath(m_userThemesFolder);
-    QString error;
-    const std::optional<QByteArray> bytes = readRegularFile(source, &error);
-    if (!bytes)
-        return ImportError{std::nullopt, error};
     // A failed copy leaves any earlier file of that name whole.
     if (const std::optional<SafeFileWriter::Failure> failure
-        = SafeFileWriter::write(QDir(m_userThemesFolder).filePath(id + u'.' + themeExtension), *bytes))
-        return ImportError{std::nullopt, failure->reason};
+        = SafeFileWriter::write(QDir(m_userThemesFolder).filePath(id + u'.' + themeExtension), *bytes)) {
+        // Such a copy is in place all the same: the catalogue shows it.
+        if (failure->description.startsWith(QStringLiteral("The file was written, but")))
+            reload();
+        return ImportError{std::nullopt, failure->description};
+    }
 
     reload();
     selectTheme(id);

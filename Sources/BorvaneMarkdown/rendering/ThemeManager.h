@@ -27,8 +27,8 @@ public:
     enum class AppearanceOverride { system, light, dark };
 
     // Why an import failed: the chosen file is not a theme (parseError, the
-    // unreadable error "not a valid Ravindel theme file"), or reading or writing
-    // it failed (the file system's own message).
+    // unreadable error "not a valid Ravindel theme file"), or writing its copy
+    // failed (the writer's own sentence, the system's reason in it).
     struct ImportError {
         std::optional<ThemeParser::ParseError> parseError;
         QString fileSystemError;
@@ -69,8 +69,11 @@ public:
     // select() of the first catalogue theme with the id; an unknown id does nothing.
     void selectTheme(const QString& id);
     // Copies a theme file into the user themes folder (atomically, replacing a file of
-    // the same name), reloads and selects it, posting one notification. A file that
-    // does not parse is copied nowhere and posts nothing; neither does a failed copy.
+    // the same name), reloads and selects it, posting one notification. The file is
+    // read once: the bytes copied are the bytes parsed. A file that does not parse is
+    // copied nowhere and posts nothing; neither does a failed copy, whose error is the
+    // writer's own sentence. A copy put in place with a failure all the same ("The
+    // file was written, but …") is reloaded into the catalogue, not selected.
     ImportResult importTheme(const QUrl& fileURL);
 
     // The stored override; a missing or unknown text reads as system.

@@ -2,12 +2,13 @@
 
 #include "platform/ApplicationFolder.h"
 #include "platform/Font.h"
+#include "platform/RegularFileReader.h"
 #include "platform/TextDocumentConverter.h"
+#include "platform/TextFile.h"
 #include "rendering/Markdown.h"
 #include "rendering/SourceStyler.h"
 #include "views/SegmentedControl.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QTextDocument>
@@ -22,16 +23,13 @@ namespace {
 // that reads as UTF-8.
 std::optional<QString> readGuide(const QString& path)
 {
-    if (!QFileInfo(path).isFile())
-        return std::nullopt;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    const std::variant<RegularFileReader::Contents, RegularFileReader::Failure> read
+        = RegularFileReader::read(path, TextFile::maximumSize);
+    const auto* contents = std::get_if<RegularFileReader::Contents>(&read);
+    if (!contents)
         return std::nullopt;
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = decoder.decode(bytes);
+    QString text = decoder.decode(contents->bytes);
     if (decoder.hasError())
         return std::nullopt;
     return text;
