@@ -32,10 +32,17 @@ final_place() {
 applications=$(final_place "$applications_option")
 icons=$(final_place "$icons_option")/hicolor/scalable/apps
 
-# A component install keeps its own manifest, so the build folder's
-# install_manifest.txt of a real install stays as it was for uninstalling.
+# A component install keeps its own manifest and folder record, so the build
+# folder's install_manifest.txt and install_folders.txt of a real install stay as
+# they were for uninstalling.
 manifest="$build/install_manifest_Unspecified.txt"
-rm -f "$manifest"
+record="$build/install_folders_Unspecified.txt"
+rm -f "$manifest" "$record"
+# Folders that were there before the install, one of them on the icon's way: the
+# install records none of them, and the uninstall leaves them.
+icons_above=$(dirname "$icons")
+mkdir -p "$stage/opt" "$stage$icons_above"
+before=$(cd "$stage" && find . -type d | sort)
 if ! DESTDIR="$stage" cmake --install "$build" --prefix "$prefix" --component Unspecified --strip >"$stage.log" 2>&1; then
   cat "$stage.log"
   rm -f "$stage.log"
@@ -65,6 +72,16 @@ staged=$(cd "$stage" && find . -mindepth 1 -not -type d | sed 's/^\.//' | sort)
 outside=$(comm -23 <(printf '%s\n' "$staged") <(printf '%s\n' "$installed"))
 [ -z "$outside" ] || fail "staged but not in the manifest: $outside"
 
+# The record names, deepest first, exactly the folders the install made.
+[ -s "$record" ] || fail "no record of the folders the install made"
+made=$(cat "$record" 2>/dev/null)
+rm -f "$record"
+[ "$made" = "$(printf '%s\n' "$made" | sort -r)" ] || fail "the record is not deepest first: $made"
+after=$(cd "$stage" && find . -type d | sort)
+new_folders=$(comm -13 <(printf '%s\n' "$before") <(printf '%s\n' "$after") | sed 's/^\.//')
+[ "$(printf '%s\n' "$made" | sort)" = "$new_folders" ] \
+  || fail "the record ($made) is not the folders the install made ($new_folders)"
+
 root="$stage$prefix"
 entry="$stage$applications/borvane-markdown.desktop"
 [ -x "$root/bin/BorvaneMarkdown" ] || fail "the program is not executable"
@@ -88,6 +105,15 @@ if [ -x "$root/bin/BorvaneMarkdown" ]; then
   QT_QPA_PLATFORM=offscreen "$root/bin/BorvaneMarkdown" --selftest >"$stage/report" 2>&1 \
     || fail "the staged program's self-test: $(tail -n 3 "$stage/report")"
 fi
+
+# The README's uninstall, under the stage: the files, then the recorded folders
+# that are empty. Every folder is then as it was before the install.
+rm -f "$stage/report"
+printf '%s\n' "$installed" | sed "s|^|$stage|" | xargs -d '\n' rm -f
+printf '%s\n' "$made" | sed "s|^|$stage|" | xargs -d '\n' rmdir --ignore-fail-on-non-empty
+uninstalled=$(cd "$stage" && find . -mindepth 1 | sort)
+[ "$uninstalled" = "$(printf '%s\n' "$before" | grep -vx '\.')" ] \
+  || fail "the uninstall left the stage as: $uninstalled (before the install: $before)"
 
 # Where a configuration installs to, one destination a line, as its install script
 # names them (relative ones under ${CMAKE_INSTALL_PREFIX}).

@@ -75,7 +75,12 @@ TEST(TextFileTest, DecodesByByteOrderMarkElseUtf8ElseLatin1Text)
             TextFile::Decoded{QStringLiteral("ét") + replacement, Encoding::utf8, true}},
         {"binary bytes", QByteArray("\x89PNG\r\n\x1A\n\x00\x00", 10), std::nullopt},
         {"binary bytes holding a UTF-8 sequence", QByteArray("\x00\xC3\xA9\xFF", 4), std::nullopt},
-        {"a UTF-8 mark over bytes that are not UTF-8", QByteArray("\xEF\xBB\xBF" "caf\xE9", 7), std::nullopt},
+        {"UTF-8 with a mark and one byte that is not", QByteArray("\xEF\xBB\xBF") + "caf\xE9",
+            TextFile::Decoded{QStringLiteral("caf") + replacement, Encoding::utf8WithMark, true}},
+        {"a UTF-8 mark over binary bytes", QByteArray("\xEF\xBB\xBF") + QByteArray("\x00\xC3\xA9\xFF", 4),
+            std::nullopt},
+        {"a UTF-16 mark over bytes cut short", QByteArray("\xFF\xFE") + QByteArray("a\x00b", 3), std::nullopt},
+        {"Latin-1 text with a control character", QByteArray("Caf\xE9\x1B[0m\n"), std::nullopt},
         {"nothing", QByteArray(), TextFile::Decoded{}},
     };
     for (const DecodeCase& c : cases) {

@@ -241,6 +241,9 @@ TEST(AppDelegateLaunch, BringsAHiddenWindowBackOnReopen)
     EXPECT_TRUE(AppDelegate::applicationShouldTerminateAfterLastWindowClosed());
 }
 
+const QString otherComputerAnswer
+    = QStringLiteral("It is on another computer (otherhost), and Borvane Markdown reads only this computer's files.");
+
 // A second launch hands its files to the first one's channel, which passes them to
 // the running shell as one batch of open-file events; what it does not read is named
 // in the running window.
@@ -263,8 +266,8 @@ TEST(AppDelegateLaunch, ASecondLaunchsDocumentsOpenInTheFirstWindow)
     std::atomic<int> claim = -1;
     // A launcher may name a file by its URL.
     const QString third = writeDocument(QStringLiteral("third.md"), "third\n");
-    const QStringList laterArguments{
-        QStringLiteral("BorvaneMarkdown"), second, QStringLiteral("picture.png"), QUrl::fromLocalFile(third).toString()};
+    const QStringList laterArguments{QStringLiteral("BorvaneMarkdown"), second, QStringLiteral("picture.png"),
+        QUrl::fromLocalFile(third).toString(), QStringLiteral("file://otherhost/notes/remote.md")};
     std::unique_ptr<QThread> later(QThread::create([&] {
         claim = static_cast<int>(InstanceChannel(socket).claim({AppDelegate::fileArguments(laterArguments)}));
     }));
@@ -279,7 +282,11 @@ TEST(AppDelegateLaunch, ASecondLaunchsDocumentsOpenInTheFirstWindow)
     EXPECT_EQ(titles(*delegate),
         (QStringList{QStringLiteral("first.md"), QStringLiteral("second.md"), QStringLiteral("third.md")}));
     EXPECT_EQ(delegate->selectedSessionID(), delegate->sessions().back().id);
-    EXPECT_EQ(alerts.texts(), QStringList{QStringLiteral("The file “picture.png” was not opened.")});
+    EXPECT_EQ(alerts.texts(),
+        (QStringList{
+            QStringLiteral("Could not open “remote.md”"), QStringLiteral("The file “picture.png” was not opened.")}));
+    ASSERT_FALSE(alerts.informativeTexts().isEmpty());
+    EXPECT_EQ(alerts.informativeTexts()[0], otherComputerAnswer);
 }
 
 // "--preferences" given to a second launch, a real process, opens the settings
@@ -340,13 +347,15 @@ TEST(AppDelegateLaunch, OpensALocalFileUrlAsItsPath)
     EXPECT_EQ(delegate->sessions().front().markdown, QStringLiteral("# Notes\n"));
     EXPECT_EQ(alerts.texts(),
         (QStringList{QStringLiteral("Could not open “elsewhere.md”"), QStringLiteral("The file “server.log” was not opened.")}));
+    ASSERT_EQ(alerts.informativeTexts().size(), 2);
+    EXPECT_EQ(alerts.informativeTexts()[0], otherComputerAnswer);
 }
 
 TEST(AppDelegateLaunch, NamesTheFilesOfLocalFileUrls)
 {
     struct Row {
         const char* argument;
-        const char* path; // empty: not taken as a URL
+        const char* path; // empty: not taken as a URL; another machine's is kept as written
     };
     const Row rows[] = {
         {"file:///notes/a.md", "/notes/a.md"},
@@ -356,7 +365,7 @@ TEST(AppDelegateLaunch, NamesTheFilesOfLocalFileUrls)
         {"file://127.0.0.1/notes/d.md", "/notes/d.md"},
         {"file:///notes/%C3%A9t%C3%A9.md", "/notes/été.md"},
         {"file:///notes/server.log", "/notes/server.log"},
-        {"file://otherhost/notes/a.md", ""},
+        {"file://otherhost/notes/a.md", "file://otherhost/notes/a.md"},
         {"file:relative.md", ""},
     };
     for (const Row& row : rows) {

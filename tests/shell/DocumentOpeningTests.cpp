@@ -289,8 +289,15 @@ TEST(DocumentOpening, TheOpenPanelOpensItsFilesInOrderAndLeavesTheLastSelected)
         EXPECT_FALSE(answer.native());
         EXPECT_EQ(answer.fileMode(), QFileDialog::ExistingFiles);
         ASSERT_EQ(answer.nameFilters().size(), 1);
-        for (const char* pattern : {"*.md", "*.markdown", "*.txt"})
-            EXPECT_TRUE(answer.nameFilters().front().contains(QLatin1String(pattern))) << pattern;
+        // The names the panel lists: every extension the program reads, nothing else of these.
+        const QString filter = answer.nameFilters().front();
+        const qsizetype open = filter.lastIndexOf(u'(');
+        ASSERT_TRUE(open >= 0 && filter.endsWith(u')')) << filter.toStdString();
+        const QStringList patterns = filter.sliced(open + 1).chopped(1).split(u' ', Qt::SkipEmptyParts);
+        for (const char* name : {"a.md", "a.markdown", "a.txt", "a.text"})
+            EXPECT_TRUE(QDir::match(patterns, QLatin1String(name))) << name << " in " << filter.toStdString();
+        for (const char* name : {"a.png", "a.md.bak", "a.log"})
+            EXPECT_FALSE(QDir::match(patterns, QLatin1String(name))) << name << " in " << filter.toStdString();
     }
     EXPECT_EQ(titles(*delegate),
         (QStringList{QStringLiteral("README.md"), QStringLiteral("zeta.md"), QStringLiteral("alpha.txt")}));

@@ -85,6 +85,17 @@ TEST(MinimapCoordination, AHiddenStripIsRefreshedWhenItOpens)
     EXPECT_EQ(delegate->minimap()->lines().size(), 4U);
 }
 
+TEST(MinimapCoordination, ClosingTheLastTabClearsTheRows)
+{
+    auto delegate = launchedWith(longDocument(4));
+    settle();
+    ASSERT_FALSE(delegate->minimap()->lines().empty());
+    delegate->closeCurrentTab();
+    settle();
+    ASSERT_EQ(delegate->selectedSession(), nullptr);
+    EXPECT_TRUE(delegate->minimap()->lines().empty()) << "the strip shows no document that is gone";
+}
+
 TEST(MinimapCoordination, TheWidthIsClampedAndSmallChangesAreIgnored)
 {
     auto delegate = launchedWith("# Width\n");

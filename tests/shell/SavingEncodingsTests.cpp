@@ -56,12 +56,18 @@ TEST(SavingEncodings, AFewBadBytesShowAsReplacementsAndTheRestAsWritten)
     EXPECT_EQ(delegate->sourceTextView()->toPlainText(), delegate->selectedSession()->markdown);
 }
 
+// With a byte-order mark or without, the same question; the mark is written back.
 TEST(SavingEncodings, ReplacingBadBytesOnSaveAsksFirst)
 {
-    for (const bool edited : {false, true}) {
+    const QByteArray mark("\xEF\xBB\xBF");
+    for (const auto& [marked, edited] : {std::pair{false, false}, {false, true}, {true, false}, {true, true}}) {
+        SCOPED_TRACE(marked ? "with a mark" : "without a mark");
         SCOPED_TRACE(edited ? "edited" : "not edited");
-        const QString path = writeDocument(QStringLiteral("damaged.md"), damagedBytes);
+        const QByteArray original = (marked ? mark : QByteArray()) + damagedBytes;
+        const QString path = writeDocument(QStringLiteral("damaged.md"), original);
         auto delegate = launched({path});
+        ASSERT_NE(delegate->selectedSession(), nullptr);
+        EXPECT_EQ(delegate->selectedSession()->markdown, QStringLiteral("Grüße ") + QChar(0xFFFD) + u'\n');
         if (edited)
             typeIntoSource(*delegate, QStringLiteral("neu"));
         {
@@ -72,13 +78,14 @@ TEST(SavingEncodings, ReplacingBadBytesOnSaveAsksFirst)
             EXPECT_EQ(alerts.formats()[0], Qt::PlainText);
             EXPECT_EQ(sortedLabels(alerts.buttons()[0]),
                 (QStringList{QStringLiteral("Cancel"), QStringLiteral("Replace and Save")}));
-            EXPECT_EQ(fileBytes(path), damagedBytes) << "the file is untouched";
+            EXPECT_EQ(fileBytes(path), original) << "the file is untouched";
             EXPECT_EQ(delegate->selectedSession()->hasUnsavedChanges, edited);
         }
         AlertCatcher alerts({QStringLiteral("Replace and Save")});
         EXPECT_TRUE(delegate->save(*delegate->selectedSessionID()));
         EXPECT_EQ(alerts.texts(), QStringList{replacedQuestion});
-        const QByteArray expected = QByteArray("Gr\xC3\xBC\xC3\x9F\x65 \xEF\xBF\xBD\n") + (edited ? "neu" : "");
+        const QByteArray expected = (marked ? mark : QByteArray()) + QByteArray("Gr\xC3\xBC\xC3\x9F\x65 \xEF\xBF\xBD\n")
+            + (edited ? "neu" : "");
         EXPECT_EQ(fileBytes(path), expected);
         EXPECT_FALSE(delegate->selectedSession()->hasUnsavedChanges);
         // What is written now is what the file holds: the next save asks nothing.

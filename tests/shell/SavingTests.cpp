@@ -111,6 +111,70 @@ TEST(Saving, TheGuideIsSavedAsACopyAndNeverOverwritten)
     EXPECT_TRUE(alerts.texts().isEmpty());
 }
 
+// Puts a file's bytes back when the test ends, also when a check failed meanwhile.
+class RestoredFile {
+public:
+    explicit RestoredFile(QString path)
+        : m_path(std::move(path))
+        , m_existed(QFileInfo::exists(m_path))
+        , m_bytes(m_existed ? fileBytes(m_path) : QByteArray())
+    {
+    }
+    ~RestoredFile()
+    {
+        if (!m_existed) {
+            QFile::remove(m_path);
+        } else if (fileBytes(m_path) != m_bytes) {
+            QFile file(m_path);
+            if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                file.write(m_bytes);
+        }
+    }
+    RestoredFile(const RestoredFile&) = delete;
+    RestoredFile& operator=(const RestoredFile&) = delete;
+
+private:
+    QString m_path;
+    bool m_existed;
+    QByteArray m_bytes;
+};
+
+TEST(Saving, ACopyOntoOneOfTheProgramsOwnFilesIsRefused)
+{
+    const QString resources = QDir(ApplicationFolder::path()).filePath(QStringLiteral("Resources"));
+    const struct {
+        const char* name;
+        QString destination;
+    } cases[] = {
+        {"the guide's own file", QDir(resources).filePath(QStringLiteral("README.md"))},
+        {"a new file among the program's", QDir(resources).filePath(QStringLiteral("copy-of-the-guide.md"))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RestoredFile restored(c.destination);
+        const bool existed = QFileInfo::exists(c.destination);
+        const QByteArray before = existed ? fileBytes(c.destination) : QByteArray();
+        auto delegate = launched();
+        settle();
+        ASSERT_EQ(selectedTitle(*delegate), QStringLiteral("README.md"));
+        typeIntoSource(*delegate, QStringLiteral("\nmy note"));
+
+        AlertCatcher alerts;
+        alerts.answerFileDialogs({c.destination});
+        EXPECT_FALSE(delegate->save(*delegate->selectedSessionID()));
+        ASSERT_EQ(alerts.fileDialogCaptions(), QStringList{QStringLiteral("Save a Copy")});
+        ASSERT_EQ(alerts.texts().size(), 1);
+        EXPECT_EQ(alerts.texts()[0],
+            QStringLiteral("Could not save “") + QFileInfo(c.destination).fileName() + QStringLiteral("”"));
+        EXPECT_EQ(alerts.informativeTexts()[0],
+            QStringLiteral("It is one of Borvane Markdown's own files, which are never overwritten."));
+        EXPECT_EQ(QFileInfo::exists(c.destination), existed);
+        if (existed)
+            EXPECT_EQ(fileBytes(c.destination), before);
+        EXPECT_TRUE(delegate->selectedSession()->hasUnsavedChanges);
+    }
+}
+
 TEST(Saving, ClosingTheGuideWithSaveAndACancelledCopyKeepsTheTab)
 {
     auto delegate = launched();

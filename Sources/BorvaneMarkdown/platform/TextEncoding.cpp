@@ -60,7 +60,7 @@ std::optional<QString> strictlyDecoded(QByteArrayView bytes, QStringConverter::E
 }
 
 // No control characters but tab, line feed, form feed and carriage return.
-bool looksLikeText(const QByteArray& bytes)
+bool looksLikeText(QByteArrayView bytes)
 {
     return std::none_of(bytes.begin(), bytes.end(), [](char c) {
         const auto byte = static_cast<unsigned char>(c);
@@ -119,9 +119,13 @@ std::variant<Decoded, ReadError> decode(const QByteArray& bytes)
 {
     for (const ByteOrderMark& mark : marks) {
         if (bytes.startsWith(mark.bytes)) {
-            if (std::optional<QString> text
-                = strictlyDecoded(QByteArrayView(bytes).sliced(mark.bytes.size()), converterEncoding(mark.encoding)))
+            const QByteArrayView body = QByteArrayView(bytes).sliced(mark.bytes.size());
+            if (std::optional<QString> text = strictlyDecoded(body, converterEncoding(mark.encoding)))
                 return Decoded{*text, mark.encoding, false};
+            // The mark says UTF-8: a few damaged bytes are taken as in unmarked UTF-8
+            // text, and a binary file stays an error.
+            if (mark.encoding == Encoding::utf8WithMark && looksLikeText(body))
+                return Decoded{QString::fromUtf8(body), Encoding::utf8WithMark, true};
             return undecodable;
         }
     }

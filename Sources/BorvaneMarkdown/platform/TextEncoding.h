@@ -30,11 +30,14 @@ struct ReadError {
 };
 
 // The text of `bytes`. A byte-order mark names the encoding (UTF-8, UTF-16 or
-// UTF-32, either byte order; the mark is dropped, and bytes that do not follow it
-// are an error). Without one: valid UTF-8 is UTF-8. Bytes that are not, yet hold no
-// control characters but tab, LF, FF and CR, are UTF-8 with U+FFFD for each byte
-// that does not fit when they hold at least one valid multi-byte UTF-8 sequence,
-// and Latin-1 when they hold none (a legacy 8-bit file). Anything else is an error.
+// UTF-32, either byte order; the mark is dropped). After a UTF-16 or UTF-32 mark,
+// bytes that do not follow it are an error; after a UTF-8 mark, bytes that are not
+// UTF-8 but hold no control characters but tab, LF, FF and CR are UTF-8 with U+FFFD
+// for each byte that does not fit, and anything else is an error. Without a mark:
+// valid UTF-8 is UTF-8. Bytes that are not, yet hold no such control characters, are
+// UTF-8 with U+FFFD for each byte that does not fit when they hold at least one
+// valid multi-byte UTF-8 sequence, and Latin-1 when they hold none (a legacy 8-bit
+// file). Anything else is an error.
 std::variant<Decoded, ReadError> decode(const QByteArray& bytes);
 
 } // namespace BorvaneMarkdown::TextFile

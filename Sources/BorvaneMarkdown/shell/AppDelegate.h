@@ -141,7 +141,8 @@ public:
     void handOverReceived(const QStringList& paths, bool withPreferences = false);
     // The files named on a command line: every argument after the first, as an
     // absolute path (relative ones against the current folder), in order, except
-    // switches (arguments beginning with "-" whose extension is not readable).
+    // switches (arguments beginning with "-" whose extension is not readable); a
+    // file URL of another machine stays that URL.
     static QStringList fileArguments(const QStringList& arguments);
     // One warning alert naming the files among `paths` that were not opened because
     // their extension is not readable; nothing when there are none.
@@ -181,8 +182,9 @@ public:
     bool openDocument(const QUrl& url);
     // Selects the tab of that id and renders it; an unknown id does nothing.
     void selectSession(const QUuid& id);
-    // A single open-file event: false for an unreadable extension; queued (true)
-    // while the window does not exist; otherwise openDocument().
+    // A single open-file event, a path or another machine's file URL: false for an
+    // unreadable extension; queued (true) while the window does not exist; otherwise
+    // openDocument().
     bool openFile(const QString& path);
     // A batch of open-file events, each as openFile() but none stopping the others:
     // true when the batch was not empty and every file was accepted.

@@ -35,11 +35,22 @@ QUrl standardizedFileURL(const QUrl& url)
     return QUrl::fromLocalFile(QDir::cleanPath(*path));
 }
 
-// What the open panel offers: Markdown ("md", "markdown"), "txt", and whatever the
-// desktop calls plain text.
+// Why a URL that names no file of this machine is not read.
+QString notOnThisComputer(const QUrl& url)
+{
+    if (url.isLocalFile())
+        return QStringLiteral("It is on another computer (%1), and Borvane Markdown reads only this computer's files.")
+            .arg(url.host());
+    return QStringLiteral("It is not a file on this computer.");
+}
+
+// What the open panel offers: every extension the program reads, then whatever the
+// desktop calls plain text (Debian's type has ".txt" but not ".text").
 QString openPanelFilter()
 {
-    QStringList patterns{QStringLiteral("*.md"), QStringLiteral("*.markdown"), QStringLiteral("*.txt")};
+    QStringList patterns;
+    for (const QString& extension : AppDelegate::readableExtensions())
+        patterns.append(QStringLiteral("*.") + extension);
     const QMimeType plainText = QMimeDatabase().mimeTypeForName(QStringLiteral("text/plain"));
     if (plainText.isValid()) {
         for (const QString& pattern : plainText.globPatterns()) {
@@ -108,9 +119,8 @@ bool AppDelegate::openDocument(const QUrl& named)
     }
 
     // Only files of this machine are read; nothing is fetched from elsewhere.
-    std::variant<TextFile::Contents, TextFile::ReadError> read = localPath
-        ? TextFile::read(*localPath)
-        : TextFile::ReadError{QStringLiteral("It is not a file on this computer.")};
+    std::variant<TextFile::Contents, TextFile::ReadError> read
+        = localPath ? TextFile::read(*localPath) : TextFile::ReadError{notOnThisComputer(url)};
     if (const auto* error = std::get_if<TextFile::ReadError>(&read)) {
         showFileAlert(QStringLiteral("Could not open"), url.fileName(), error->description);
         return false;
@@ -158,7 +168,8 @@ void AppDelegate::selectSession(const QUuid& id)
 
 bool AppDelegate::openFile(const QString& path)
 {
-    const QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
+    const QUrl url
+        = LinkRouting::otherMachinesFile(path).value_or(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
     if (!hasReadableExtension(url))
         return false;
     if (!m_window) {

@@ -61,8 +61,7 @@ void AppDelegate::readSettings()
 namespace {
 
 // The path a "file:" URL of this machine names, as launchers and scripts pass them
-// (percent-encoded); nothing for another machine's file or a relative "file:name",
-// which stay paths as written.
+// (percent-encoded); nothing for another machine's file or a relative "file:name".
 std::optional<QString> localFileURLPath(const QString& argument)
 {
     if (!argument.startsWith(QStringLiteral("file:"), Qt::CaseInsensitive))
@@ -82,6 +81,12 @@ QStringList AppDelegate::fileArguments(const QStringList& arguments)
 {
     QStringList paths;
     for (qsizetype i = 1; i < arguments.size(); ++i) {
+        // Another machine's file goes on as its URL, so that the window opening it
+        // can say where it is; a relative "file:name" stays a path as written.
+        if (const std::optional<QUrl> remote = LinkRouting::otherMachinesFile(arguments.at(i))) {
+            paths.append(remote->toString());
+            continue;
+        }
         const QString path = localFileURLPath(arguments.at(i)).value_or(arguments.at(i));
         const QUrl url = QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath());
         if (arguments.at(i).startsWith(u'-') && !hasReadableExtension(url))
@@ -163,11 +168,8 @@ void AppDelegate::applicationDidFinishLaunching()
             openDocument(url);
     }
     const QStringList named = fileArguments(m_arguments);
-    for (const QString& path : named) {
-        const QUrl url = QUrl::fromLocalFile(path);
-        if (hasReadableExtension(url))
-            openDocument(url);
-    }
+    for (const QString& path : named)
+        openFile(path);
     // With nothing else to show the guide opens, and the alert then says why.
     if (m_sessions.empty())
         openReadme();

@@ -72,6 +72,8 @@ void AppDelegate::renderEmptyState()
     // There is no document to type into: what is typed would go nowhere.
     m_sourceTextView->setReadOnly(true);
     m_isRestoringSource = false;
+    // The strip reads the now empty source: no rows of a document that is gone.
+    updateMinimap();
 
     m_headings.clear();
     m_previewAwaitsRenderer = false;

@@ -60,6 +60,11 @@ bool AppDelegate::save(const QUuid& sessionID)
         const std::optional<QUrl> copy = askWhereToSaveACopy(*found);
         if (!copy)
             return false;
+        if (belongsToTheApp(*copy)) {
+            showSaveFailure(
+                *copy, QStringLiteral("It is one of Borvane Markdown's own files, which are never overwritten."));
+            return false;
+        }
         destination = *copy;
     }
     if (!destination.isLocalFile()) {

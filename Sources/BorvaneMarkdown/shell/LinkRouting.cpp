@@ -61,6 +61,16 @@ std::optional<QString> localPath(const QUrl& url)
     return withoutHost.toLocalFile();
 }
 
+std::optional<QUrl> otherMachinesFile(const QString& text)
+{
+    if (!text.startsWith(QStringLiteral("file:"), Qt::CaseInsensitive))
+        return std::nullopt;
+    const QUrl url(text);
+    if (!url.isValid() || !url.isLocalFile() || isLocalFile(url))
+        return std::nullopt;
+    return url;
+}
+
 bool isProgram(const QString& path)
 {
     if (hasDesktopSuffix(path))

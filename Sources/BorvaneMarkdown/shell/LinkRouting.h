@@ -35,6 +35,10 @@ bool isLocalFile(const QUrl& url);
 // another host's file or another scheme.
 std::optional<QString> localPath(const QUrl& url);
 
+// The file URL that `text` spells when it names a file of another machine
+// ("file://otherhost/notes.md"); nothing for a local file URL, a path or another scheme.
+std::optional<QUrl> otherMachinesFile(const QString& text);
+
 // Whether the local file at `path` is a program or a launcher: a regular file that
 // may be executed, a ".desktop" file (by its name or where a link leads), or a file
 // whose type is that of a program, a script or a launcher. False for folders and
