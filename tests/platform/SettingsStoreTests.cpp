@@ -14,6 +14,9 @@
 #include <optional>
 #include <utility>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace BorvaneMarkdown;
 
 namespace {
@@ -132,6 +135,25 @@ TEST(SettingsStore, AnUnreadableFileThatCannotBeKeptAsideIsNotWrittenOver)
 
     EXPECT_EQ(bytesOf(SettingsStore::filePath()), broken);
     EXPECT_EQ(SettingsStore::value(minimapVisible), QVariant(true)); // for this run
+}
+
+TEST(SettingsStore, AFifoInTheFilesPlaceIsNeitherWaitedOnNorWrittenOver)
+{
+    const QString path = SettingsStore::filePath();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    bool waited = false;
+    {
+        FileSystemFixtures::FifoUnblocker unblocker(path);
+        SettingsStore::readAgain();
+        EXPECT_FALSE(SettingsStore::contains(minimapVisible));
+        SettingsStore::setValue(minimapVisible, true);
+        waited = unblocker.fired();
+    }
+    EXPECT_FALSE(waited) << "waited on the FIFO";
+    EXPECT_EQ(SettingsStore::value(minimapVisible), QVariant(true)); // for this run
+    EXPECT_TRUE(QFileInfo(path).exists() && !QFileInfo(path).isFile()) << "the FIFO was replaced";
+    ::unlink(QFile::encodeName(path).constData());
 }
 
 // The configuration folder on a disk that has room for a lock file but not for

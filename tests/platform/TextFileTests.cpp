@@ -142,7 +142,7 @@ TEST(TextFileTest, ReadsAFileWhole)
     ASSERT_TRUE(contents.stamp);
     EXPECT_EQ(contents.stamp->size, 17);
     EXPECT_EQ(contents.stamp->hash, QCryptographicHash::hash("# Title\r\n\r\nText\r\n", QCryptographicHash::Sha256));
-    EXPECT_EQ(contents.stamp, TextFile::stampOf(path, "# Title\r\n\r\nText\r\n"));
+    EXPECT_EQ(contents.stamp, TextFile::currentStamp(path));
 }
 
 TEST(TextFileTest, RefusesWhatIsNoReadableFile)

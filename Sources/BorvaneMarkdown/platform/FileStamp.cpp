@@ -3,7 +3,6 @@
 #include "platform/TextFile.h"
 
 #include <QCryptographicHash>
-#include <QFile>
 
 #include <sys/stat.h>
 
@@ -26,14 +25,6 @@ std::optional<FileStamp> stampFrom(const struct stat& status, const QByteArray& 
 }
 
 } // namespace
-
-std::optional<FileStamp> stampOf(const QString& path, const QByteArray& bytes)
-{
-    struct stat status { };
-    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
-        return std::nullopt;
-    return stampFrom(status, bytes);
-}
 
 std::optional<FileStamp> stampOf(int fd, const QByteArray& bytes)
 {

@@ -19,11 +19,8 @@ struct FileStamp {
     friend bool operator==(const FileStamp&, const FileStamp&) = default;
 };
 
-// The stamp of the regular file at `path` (a link is followed), whose bytes are
-// `bytes`; nothing when no regular file is there.
-std::optional<FileStamp> stampOf(const QString& path, const QByteArray& bytes);
-
-// The same for a file open as the descriptor `fd`.
+// The stamp of the file open as the descriptor `fd`, whose bytes are `bytes`;
+// nothing when it is no regular file.
 std::optional<FileStamp> stampOf(int fd, const QByteArray& bytes);
 
 // The stamp of what a read gave: the file's size and time as the read began, and

@@ -1,16 +1,17 @@
 #include "platform/SettingsStore.h"
 
 #include "platform/JsonSettingsFormat.h"
+#include "platform/RegularFileReader.h"
 #include "platform/SafeFileWriter.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
 #include <QMap>
 #include <QStandardPaths>
 
 #include <optional>
+#include <variant>
 
 namespace BorvaneMarkdown::SettingsStore {
 
@@ -21,6 +22,9 @@ struct Store {
     // This process's changes the file does not hold yet: the new value, or nothing for a removal.
     QMap<QString, std::optional<QVariant>> unwritten;
 };
+
+// Far beyond any settings the program writes; a larger file is not read.
+constexpr qint64 maximumFileSize = 16LL * 1024 * 1024;
 
 // What reading the file found.
 enum class Reading {
@@ -34,14 +38,12 @@ Reading readFile(QVariantMap* values)
 {
     values->clear();
     const QString path = filePath();
-    if (!QFileInfo::exists(path))
-        return Reading::read;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Reading::unavailable;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return Reading::unavailable;
+    // Read as a document is, so a FIFO or a device put there never blocks the start.
+    const std::variant<RegularFileReader::Contents, RegularFileReader::Failure> contents
+        = RegularFileReader::read(path, maximumFileSize);
+    if (const auto* failure = std::get_if<RegularFileReader::Failure>(&contents))
+        return failure->kind == RegularFileReader::Failure::Kind::missing ? Reading::read : Reading::unavailable;
+    const QByteArray& bytes = std::get<RegularFileReader::Contents>(contents).bytes;
     if (const std::optional<QVariantMap> read = JsonSettingsFormat::valuesOf(bytes)) {
         *values = *read;
         return Reading::read;
