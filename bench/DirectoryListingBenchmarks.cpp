@@ -102,13 +102,8 @@ void reportTree(benchmark::State& state, DirectoryNode* root)
     state.counters["cut"] = DirectoryTree::isCut(root) ? 1 : 0;
 }
 
-void tree(benchmark::State& state, const Input& input)
+void tree(benchmark::State& state, const QString& folder)
 {
-    const QString folder = folderOf(input);
-    if (folder.isEmpty()) {
-        state.SkipWithError("the folder could not be made");
-        return;
-    }
     std::unique_ptr<DirectoryNode> root;
     for (auto _ : state) {
         root = DirectoryTree::makeTree(QUrl::fromLocalFile(folder));
@@ -121,17 +116,18 @@ void tree(benchmark::State& state, const Input& input)
     reportTree(state, root.get());
 }
 
-void panel(benchmark::State& state, const Input& input)
+// The panel on screen at the size the window gives it, listing nothing yet.
+void showEmpty(DirectoryPanel& panel)
 {
-    const QString folder = folderOf(input);
-    if (folder.isEmpty()) {
-        state.SkipWithError("the folder could not be made");
-        return;
-    }
-    DirectoryPanel panel;
     panel.resize(220, 800);
     panel.QWidget::show();
     QApplication::processEvents();
+}
+
+void panel(benchmark::State& state, const QString& folder)
+{
+    DirectoryPanel panel;
+    showEmpty(panel);
     for (auto _ : state) {
         panel.show(QUrl::fromLocalFile(folder));
         QApplication::processEvents();
@@ -139,16 +135,10 @@ void panel(benchmark::State& state, const Input& input)
     state.counters["rows"] = panel.rowCount();
 }
 
-void expandAll(benchmark::State& state, const Input& input)
+void expandAll(benchmark::State& state, const QString& folder)
 {
-    const QString folder = folderOf(input);
-    if (folder.isEmpty()) {
-        state.SkipWithError("the folder could not be made");
-        return;
-    }
     DirectoryPanel panel;
-    panel.resize(220, 800);
-    panel.QWidget::show();
+    showEmpty(panel);
     panel.show(QUrl::fromLocalFile(folder));
     QApplication::processEvents();
     for (auto _ : state) {
@@ -165,7 +155,7 @@ void expandAll(benchmark::State& state, const Input& input)
 
 struct Road {
     const char* name;
-    void (*body)(benchmark::State&, const Input&);
+    void (*body)(benchmark::State&, const QString& folder);
 };
 
 const Road roads[] = {{"Tree", tree}, {"Panel", panel}, {"ExpandAll", expandAll}};
@@ -177,7 +167,13 @@ void registerAll()
     for (const Input& input : inputs) {
         for (const Road& road : roads) {
             benchmark::RegisterBenchmark(("Listing/" + std::string(road.name) + "/" + input.name).c_str(),
-                [body = road.body, &input](benchmark::State& state) { body(state, input); })
+                [body = road.body, &input](benchmark::State& state) {
+                    const QString folder = folderOf(input);
+                    if (folder.isEmpty())
+                        state.SkipWithError("the folder could not be made");
+                    else
+                        body(state, folder);
+                })
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(1)
                 ->Repetitions(3)

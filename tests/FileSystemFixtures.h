@@ -331,35 +331,27 @@ private:
     QString m_failure;
 };
 
-// While it lives, SafeFileWriter puts a finished copy in place through `rename`.
-class ReplacedRename {
+// While it lives, the seam `install` sets holds `seam`; the one it replaced comes back after.
+template <typename Seam, Seam (*install)(Seam)>
+class ReplacedSeam {
 public:
-    explicit ReplacedRename(SafeFileWriter::Rename rename)
-        : m_saved(SafeFileWriter::setRename(std::move(rename)))
+    explicit ReplacedSeam(Seam seam)
+        : m_saved(install(std::move(seam)))
     {
     }
-    ~ReplacedRename() { SafeFileWriter::setRename(std::move(m_saved)); }
-    ReplacedRename(const ReplacedRename&) = delete;
-    ReplacedRename& operator=(const ReplacedRename&) = delete;
+    ~ReplacedSeam() { install(std::move(m_saved)); }
+    ReplacedSeam(const ReplacedSeam&) = delete;
+    ReplacedSeam& operator=(const ReplacedSeam&) = delete;
 
 private:
-    SafeFileWriter::Rename m_saved;
+    Seam m_saved;
 };
 
-// While it lives, SafeFileWriter writes, syncs and closes through `calls`.
-class ReplacedDiskCalls {
-public:
-    explicit ReplacedDiskCalls(SystemFileCalls::DiskCalls calls)
-        : m_saved(SystemFileCalls::setDiskCalls(std::move(calls)))
-    {
-    }
-    ~ReplacedDiskCalls() { SystemFileCalls::setDiskCalls(std::move(m_saved)); }
-    ReplacedDiskCalls(const ReplacedDiskCalls&) = delete;
-    ReplacedDiskCalls& operator=(const ReplacedDiskCalls&) = delete;
+// SafeFileWriter puts a finished copy in place through the rename given.
+using ReplacedRename = ReplacedSeam<SafeFileWriter::Rename, &SafeFileWriter::setRename>;
 
-private:
-    SystemFileCalls::DiskCalls m_saved;
-};
+// SafeFileWriter writes, syncs and closes through the calls given.
+using ReplacedDiskCalls = ReplacedSeam<SystemFileCalls::DiskCalls, &SystemFileCalls::setDiskCalls>;
 
 // Whether the open file `descriptor` is the file at `path`.
 inline bool isFileAt(int descriptor, const QString& path)
