@@ -1,5 +1,7 @@
 #include "platform/RegularFileReader.h"
 
+#include "platform/SystemFileCalls.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -50,26 +52,6 @@ std::variant<Status, Failure> regularStatus(int descriptor)
         return Failure{Failure::Kind::notRegular, {}, {}};
     return statusOf(status);
 }
-
-class Descriptor {
-public:
-    explicit Descriptor(int descriptor)
-        : m_descriptor(descriptor)
-    {
-    }
-    ~Descriptor()
-    {
-        if (m_descriptor >= 0)
-            ::close(m_descriptor);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return m_descriptor; }
-    int release() { return std::exchange(m_descriptor, -1); }
-
-private:
-    int m_descriptor;
-};
 
 // Opens `path` without waiting for a FIFO's writer or a device, and without making
 // a terminal this process's own. Where the path cannot be opened, its kind is told
@@ -153,7 +135,7 @@ std::variant<OpenFile, Failure> open(const QString& path, qint64 limit)
     std::variant<int, Failure> opened = openWithoutWaiting(path);
     if (const Failure* failure = std::get_if<Failure>(&opened))
         return *failure;
-    Descriptor file(std::get<int>(opened));
+    SystemFileCalls::Descriptor file(std::get<int>(opened));
     const std::variant<Status, Failure> status = regularStatus(file.get());
     if (const Failure* failure = std::get_if<Failure>(&status))
         return *failure;

@@ -64,6 +64,8 @@ public:
         close();
         m_descriptor = descriptor;
     }
+    // The descriptor, which the caller now closes.
+    int release() { return std::exchange(m_descriptor, -1); }
     // Closing is where some file systems report a write that failed. Never retried:
     // the descriptor is gone whatever it answers.
     int close();
