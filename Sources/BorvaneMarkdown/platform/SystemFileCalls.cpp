@@ -4,10 +4,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <vector>
-
 #include <cstdio>
 #include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -2,7 +2,6 @@
 
 #include "platform/SafeFileWriter.h"
 
-
 namespace BorvaneMarkdown::TextFile {
 
 Contents normalisedLineEndings(const QString& text)

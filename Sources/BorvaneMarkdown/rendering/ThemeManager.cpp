@@ -195,10 +195,11 @@ ThemeManager::ImportResult ThemeManager::importTheme(const QUrl& fileURL)
 
     QDir().mkpath(m_userThemesFolder);
     // A failed copy leaves any earlier file of that name whole.
+    std::optional<TextFile::FileStamp> written;
     if (const std::optional<SafeFileWriter::Failure> failure
-        = SafeFileWriter::write(QDir(m_userThemesFolder).filePath(id + u'.' + themeExtension), *bytes)) {
-        // Such a copy is in place all the same: the catalogue shows it.
-        if (failure->description.startsWith(QStringLiteral("The file was written, but")))
+        = SafeFileWriter::write(QDir(m_userThemesFolder).filePath(id + u'.' + themeExtension), *bytes, &written)) {
+        // A copy in place all the same (something was left behind): the catalogue shows it.
+        if (written)
             reload();
         return ImportError{std::nullopt, failure->description};
     }

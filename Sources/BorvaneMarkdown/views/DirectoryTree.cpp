@@ -167,16 +167,6 @@ private:
     std::deque<PendingFolder> m_linkedFolders;
 };
 
-// The entries of `folder` with everything below them read; `cut` tells whether
-// some entry of the folder itself was left unread.
-DirectoryNode::Children readTree(const QUrl& folder, std::size_t entryLimit, bool& cut)
-{
-    Walk walk(entryLimit, folder.toLocalFile());
-    DirectoryNode::Children nodes = walk.list(folder, 0, false, cut);
-    walk.run();
-    return nodes;
-}
-
 } // namespace
 
 const QSet<QString>& ignoredNames()
@@ -200,16 +190,21 @@ std::unique_ptr<DirectoryNode> makeTree(const QUrl& folder, std::size_t entryLim
         path.chop(1);
     auto root = std::make_unique<DirectoryNode>(folder, QFileInfo(path).fileName(), true);
     bool cut = false;
-    root->setChildren(readTree(folder, entryLimit, cut));
+    root->setChildren(children(folder, entryLimit, &cut));
     if (cut)
         root->setCut();
     return root;
 }
 
-DirectoryNode::Children children(const QUrl& folder, std::size_t entryLimit)
+DirectoryNode::Children children(const QUrl& folder, std::size_t entryLimit, bool* cut)
 {
-    bool cut = false;
-    return readTree(folder, entryLimit, cut);
+    Walk walk(entryLimit, folder.toLocalFile());
+    bool folderCut = false;
+    DirectoryNode::Children nodes = walk.list(folder, 0, false, folderCut);
+    walk.run();
+    if (cut)
+        *cut = folderCut;
+    return nodes;
 }
 
 bool isCut(const DirectoryNode* root)

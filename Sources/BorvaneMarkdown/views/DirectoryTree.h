@@ -92,8 +92,9 @@ constexpr std::size_t maximumEntries = 20000;
 std::unique_ptr<DirectoryNode> makeTree(const QUrl& folder, std::size_t entryLimit = maximumEntries);
 
 // The sorted entries of a folder, each folder among them filled in, read within
-// `entryLimit` entries. Empty when the folder cannot be listed; nothing is reported.
-DirectoryNode::Children children(const QUrl& folder, std::size_t entryLimit = maximumEntries);
+// `entryLimit` entries; `cut`, when given, tells whether some entry of the folder
+// itself was left unread. Empty when the folder cannot be listed; nothing is reported.
+DirectoryNode::Children children(const QUrl& folder, std::size_t entryLimit = maximumEntries, bool* cut = nullptr);
 
 // Whether some folder of the tree is cut (isCut()). False for no tree.
 bool isCut(const DirectoryNode* root);
