@@ -134,6 +134,13 @@ inline std::optional<FileFacts> factsOf(const QString& path)
         status.st_nlink, attributesOf(encoded)};
 }
 
+// What the file at `path` holds; empty when it cannot be read.
+inline QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // A new file at `path` holding `bytes`, with `mode`.
 inline bool makeFile(const QString& path, const QByteArray& bytes, mode_t mode = 0644)
 {

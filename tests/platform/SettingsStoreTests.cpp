@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 using namespace BorvaneMarkdown;
+using FileSystemFixtures::bytesOf;
 
 namespace {
 
@@ -42,12 +43,6 @@ void expectEveryKind()
         EXPECT_EQ(SettingsStore::value(key).typeId(), value.typeId()) << key.toStdString();
         EXPECT_EQ(SettingsStore::value(key), value) << key.toStdString();
     }
-}
-
-QByteArray bytesOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QString unreadableCopy()

@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 
 using namespace BorvaneMarkdown;
+using FileSystemFixtures::bytesOf;
 using TextFile::LineEnding;
 
 namespace {
@@ -296,12 +297,6 @@ TEST(TextFileTest, AnAppendWhileTheFileIsReadIsNeverTakenAsRead)
         ASSERT_TRUE(current.has_value());
         EXPECT_EQ(TextFile::changeSince(path, *current), expected) << "the current stamp";
     }
-}
-
-QByteArray bytesOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 TEST(TextFileTest, WritesUtf8WithTheRememberedLineEndings)

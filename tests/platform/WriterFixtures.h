@@ -36,13 +36,6 @@ inline QString writeError(const QString& path, const QByteArray& bytes)
     return error ? error->description : QString();
 }
 
-// What the file at `path` holds; empty when it cannot be read.
-inline QByteArray bytesOf(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 inline std::optional<gid_t> groupNamed(const char* name)
 {
     const group* found = ::getgrnam(name);
